@@ -1,0 +1,38 @@
+# Compiler settings shared by every target of the project.
+option(VORLIND_WERROR "Treat warnings as errors" OFF)
+option(VORLIND_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(VORLIND_ASSERTS "Check internal invariants hard (test builds)" ON)
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+if(VORLIND_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+add_library(vorlind_options INTERFACE)
+target_compile_options(vorlind_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wdouble-promotion
+  $<$<BOOL:${VORLIND_WERROR}>:-Werror>)
+target_compile_definitions(vorlind_options INTERFACE $<$<BOOL:${VORLIND_ASSERTS}>:VORLIND_ASSERTS=1>)
+target_include_directories(vorlind_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+# Adds a folder when it exists, so that each part of the tree brings its own CMakeLists.
+macro(vorlind_add_if_present dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endmacro()
+
+# vorlind_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2): one GoogleTest binary under CTest.
+function(vorlind_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE vorlind_options ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "VORLIND_BIN=${CMAKE_BINARY_DIR}/bin;VORLIND_SOURCE=${PROJECT_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 30)
+endfunction()

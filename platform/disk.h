@@ -1,0 +1,43 @@
+// DOS disk services as the program calls them: drives, current directory, directory
+// search, the PATH search and text files. Paths are in DOS form (C:\HOME\ANN\X.TXT).
+// Names that collide with the C library (FILE, fopen, fgets, fclose) are called
+// qualified, pc::fopen.
+#pragma once
+#include <cstdint>
+
+namespace pc {
+
+inline constexpr int kMaxDirectory = 64;  // getcurdir's buffer, terminator included
+inline constexpr int kMaxFileName = 13;   // 8.3 name and terminator
+
+struct ffblk {
+  unsigned char ff_attrib;
+  char ff_name[kMaxFileName];
+  std::uint32_t ff_search;  // the platform's handle of the running search
+};
+
+// Attribute bits.
+inline constexpr unsigned char FA_RDONLY = 0x01;
+inline constexpr unsigned char FA_HIDDEN = 0x02;
+inline constexpr unsigned char FA_SYSTEM = 0x04;
+inline constexpr unsigned char FA_LABEL = 0x08;
+inline constexpr unsigned char FA_DIREC = 0x10;
+inline constexpr unsigned char FA_ARCH = 0x20;
+
+int getdisk();
+// Selects a drive; returns the number of drive letters in use.
+int setdisk(int drive);
+// drive 0 is the current one, 1 is A:. Fills at most kMaxDirectory bytes; 0 on success.
+int getcurdir(int drive, char* directory);
+int findfirst(const char* pattern, ffblk* block, int attributes);
+int findnext(ffblk* block);
+// Full DOS path of name in the working directory or a PATH directory; null if none.
+char* searchpath(const char* name);
+
+struct FILE;
+FILE* fopen(const char* path, const char* mode);
+// At most count - 1 characters, up to and with the end of line; CR LF read as LF.
+char* fgets(char* buffer, int count, FILE* file);
+int fclose(FILE* file);
+
+}  // namespace pc

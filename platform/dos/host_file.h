@@ -1,0 +1,14 @@
+// Text files by ordinary host path, for the batch tool: the same reading rules as
+// pc::fopen, without the DOS view.
+#pragma once
+#include "platform/disk.h"
+
+namespace dos {
+
+// Opens a regular file for reading; null with the reason in last_error_text().
+pc::FILE* open_host_file(const char* path);
+
+// Reason of the last failed disk or file operation ("No such file or directory").
+const char* last_error_text();
+
+}  // namespace dos

@@ -1,0 +1,35 @@
+// The contract between the virtual PC and whatever shows it: terminal, window or
+// headless. The core calls these; nothing above platform/ ever sees them.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/pc/machine.h"
+
+namespace frontend {
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // Name for --version and bug reports ("terminal", "window", "headless").
+  virtual const char* name() const = 0;
+  // Show the machine; the core calls it only when something changed, and clears the marks after.
+  virtual void present(const machine::State& pc) = 0;
+  // Move pending keys into pc.keys; timeout_ms < 0 waits until at least one arrived.
+  virtual void wait_keys(machine::State& pc, int timeout_ms) = 0;
+  // Colour or monochrome display, for the BIOS equipment word.
+  virtual bool colour() const = 0;
+  // Give the host back and print closing_text on its normal screen; called once, on every way out.
+  virtual void restore(std::string_view closing_text) = 0;
+};
+
+// The front end in use; null until one is attached (tests, the batch tool).
+void attach(std::unique_ptr<FrontEnd> front_end);
+FrontEnd* attached();
+
+// Picks terminal, window or headless from VORLIND_DISPLAY and what is attached
+// (choose.cpp). Null with *error set when none can run here.
+std::unique_ptr<FrontEnd> choose(std::string* error);
+
+}  // namespace frontend

@@ -1,0 +1,67 @@
+// The virtual PC: text cells, cursor, video mode, framebuffer and palette, the BIOS
+// equipment word and the keyboard byte queue. Owns nothing but plain state; the
+// console, the graphics surface and the front ends read and write it.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+
+namespace machine {
+
+inline constexpr int kRows = 25;
+inline constexpr int kColumns = 80;
+inline constexpr int kMaxWidth = 640;   // largest graphics mode
+inline constexpr int kMaxHeight = 350;
+
+struct Cell {
+  std::uint8_t character = 0x20;  // code page 437
+  std::uint8_t attribute = 0x07;  // fg bits 0-3, bg bits 4-6, blink bit 7
+};
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+};
+
+enum class VideoMode { text, graphics };
+
+// Bits 4-5 of the equipment word: initial video mode.
+inline constexpr std::uint16_t kEquipmentColour80 = 0x0020;
+inline constexpr std::uint16_t kEquipmentMono80 = 0x0030;
+
+struct State {
+  std::array<Cell, kRows * kColumns> cells{};  // row by row from the top-left
+  int cursor_row = 0;                           // 0-based screen position
+  int cursor_column = 0;
+  std::uint8_t cursor_start = 6;                // scan lines; bit 5 of start hides it
+  std::uint8_t cursor_end = 7;
+
+  VideoMode mode = VideoMode::text;
+  int width = kMaxWidth;                        // of the graphics mode in force
+  int height = kMaxHeight;
+  std::array<std::uint8_t, kMaxWidth * kMaxHeight> framebuffer{};  // colour index per pixel, rows of `width`
+  std::array<Rgb, 16> palette{};                // RGB shown for each colour index
+
+  std::uint16_t equipment = kEquipmentColour80;
+  std::deque<std::uint8_t> keys;                // an extended key is 0, then its scan code
+
+  // What changed since the front end last presented.
+  std::array<bool, kRows> row_changed{};
+  bool cursor_changed = true;
+  bool graphics_changed = true;                 // framebuffer, palette or mode
+
+  Cell& cell(int row, int column) { return cells[static_cast<std::size_t>(row * kColumns + column)]; }
+  const Cell& cell(int row, int column) const { return cells[static_cast<std::size_t>(row * kColumns + column)]; }
+  bool cursor_visible() const { return (cursor_start & 0x20) == 0; }
+
+  bool changed() const;
+  void mark_all_changed();
+  void clear_changed();
+};
+
+// The one PC of the process.
+State& state();
+
+// Back to power-on: blank screen, empty queue, text mode (tests start from here).
+void reset();
+
+}  // namespace machine
