@@ -6,6 +6,7 @@
 
 #include "platform/disk.h"
 #include "platform/dos/host_file.h"
+#include "platform/dos/paths.h"
 
 namespace pc {
 struct FILE {
@@ -28,6 +29,15 @@ pc::FILE* open_host_file(const char* path) {
 }
 
 const char* last_error_text() { return last_error.c_str(); }
+
+bool host_path(const char* dos_path, std::string* host) {
+  std::string p = dos_path;
+  if (p.size() >= 2 && p[1] == ':') p.erase(0, 2);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  *host = p.empty() ? "." : p;
+  return true;
+}
 }  // namespace dos
 
 namespace pc {

@@ -32,4 +32,10 @@ FrontEnd* attached();
 // (choose.cpp). Null with *error set when none can run here.
 std::unique_ptr<FrontEnd> choose(std::string* error);
 
+// The front ends, each in a target of its own; null with *error set when it cannot run.
+std::unique_ptr<FrontEnd> make_terminal(std::string* error);
+std::unique_ptr<FrontEnd> make_window(std::string* error);
+// Keys from a script in the headless notation ("abc{Down}{Enter}"); from standard input when null.
+std::unique_ptr<FrontEnd> make_headless(const char* script);
+
 }  // namespace frontend
