@@ -47,6 +47,15 @@ run "out of keys" 3 'a{F1}' $H -- && {
   same "out of keys stderr" "$err" $'headless: out of keys\n'
 }
 
+screens=$(mktemp)
+run screens 0 'a{Esc}' $H VORLIND_HEADLESS_SCREENS="$screens" -- && {
+  head -4 "$screens" >"$out"
+  same screens "$out" $'--- screen 1, cursor 11,3\n\n          Press keys\n\n'
+  has screens "$screens" "--- screen 2, cursor 11,4"
+  has screens "$screens" "          key 97"
+}
+rm -f "$screens"
+
 run "bad notation" 2 'a{Nope}' $H -- && has "bad notation" "$err" "headless: unknown key {Nope}"
 
 run "fatal path" 1 'x' $H VORLIND_PROBE=perror -- && {
