@@ -2,6 +2,7 @@
 // the fatal paths, chosen by VORLIND_PROBE.
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/bios.h"
 #include "platform/console.h"
@@ -19,6 +20,10 @@ void program::main() {
     cprintf("\r\n Press a key");
     getch();
     pc::exit(1);
+  }
+  if (probe != nullptr && std::strcmp(probe, "throw") == 0) {
+    cputs("before");
+    throw std::runtime_error("probe failure");
   }
   if (probe != nullptr && std::strcmp(probe, "equipment") == 0) {
     cprintf("equipment %04X", peek(0, 0x410));

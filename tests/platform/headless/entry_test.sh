@@ -63,6 +63,11 @@ run "fatal path" 1 'x' $H VORLIND_PROBE=perror -- && {
   same "fatal path stderr" "$err" $'C:\\NOPE.TXT: No such file or directory\n'
 }
 
+run "escaping exception" 1 '' $H VORLIND_PROBE=throw -- && {
+  same "escaping exception" "$out" $'before\n'
+  same "escaping exception stderr" "$err" $'vorlind: probe failure\n'
+}
+
 run colour 0 '' $H VORLIND_PROBE=equipment -- && same colour "$out" $'equipment 0020\n'
 run mono 0 '' $H VORLIND_PROBE=equipment NO_COLOR=1 -- && same mono "$out" $'equipment 0030\n'
 
