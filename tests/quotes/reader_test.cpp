@@ -23,7 +23,10 @@ namespace {
 
 // Writes text to a file and reads it with the program's reader.
 void Load(std::string_view text) {
-  std::string path = testing::TempDir() + "vorlind-reader-test.txt";
+  // One file per test process: ctest runs the cases side by side.
+  const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+  std::string path = testing::TempDir() + "vorlind-reader-" + test->test_suite_name() + "-" +
+                     test->name() + ".txt";
   {
     std::ofstream out(path, std::ios::binary);
     out << text;
