@@ -178,3 +178,39 @@ TEST(VorlindChart, WarnsWhenWeeksAreLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every sample loads cleanly; a few carry the features they are there to show.
+TEST(VorlindChart, Samples) {
+  const char* source = std::getenv("VORLIND_SOURCE");
+  ASSERT_NE(source, nullptr);
+  std::string samples = std::string(source) + "/samples/";
+  struct {
+    const char* file;
+    const char* expected_part;
+  } cases[] = {
+      {"ACME.TXT", "\"purchase_price\":24.375,\"purchase_week\":10,\"number_weeks\":52,"},
+      {"ONEWEEK.TXT", "\"number_weeks\":1,"},
+      {"LONGRUN.TXT", "\"number_weeks\":1000,"},
+      {"BIGCAP.TXT", "\"purchase_price\":1250.5,"},
+      {"NONAME.TXT", "{\"name\":\"\","},
+      {"FRACTION.TXT", "\"number_weeks\":52,"},
+      {"acme-weekly-2023.txt", "\"name\":\" ACME CORP\\n\",\"date\":\"12/25/23\""},
+      {"globex-1987-crash.txt", "\"purchase_week\":12,"},
+      {"1990s/INITECH.TXT", "\"number_weeks\":520,"},
+      {"1990s/GLOBEX.TXT", "\"date\":\"961223\""},
+      {"1990s/UMBRELLA.TXT", "\"number_weeks\":156,"},
+      {"tech/HOOLI.TXT", "\"number_weeks\":520,"},
+      {"tech/PIEDPIPR.TXT", "\"purchase_price\":14.2,"},
+      {"tech/old/CYBERDYN.TXT", "\"number_weeks\":312,"},
+  };
+  for (const auto& c : cases) {
+    Result r = RunTool({"--json", samples + c.file});
+    EXPECT_EQ(r.status, 0) << c.file << ": " << r.err;
+    EXPECT_EQ(r.err, "") << c.file;
+    EXPECT_NE(r.out.find(c.expected_part), std::string::npos) << c.file << ": " << r.out.substr(0, 200);
+  }
+}
+
+}  // namespace
