@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,6 +29,23 @@ std::string ReadAll(int fd) {
   return text;
 }
 
+// CTest runs the tests of this binary in parallel: each process has files of its own.
+std::string TempPath(const std::string& name) {
+  return testing::TempDir() + "vorlind-chart-" + std::to_string(getpid()) + "-" + name;
+}
+
+// Removes this process's files when the tests end.
+class TempFiles : public testing::Environment {
+ public:
+  void TearDown() override {
+    std::string prefix = "vorlind-chart-" + std::to_string(getpid()) + "-";
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(testing::TempDir(), ignored))
+      if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove_all(entry.path(), ignored);
+  }
+};
+const testing::Environment* const kTempFiles = testing::AddGlobalTestEnvironment(new TempFiles);
+
 std::string Tool() {
   const char* bin = std::getenv("VORLIND_BIN");
   return std::string(bin != nullptr ? bin : ".") + "/vorlind-chart";
@@ -36,8 +54,8 @@ std::string Tool() {
 // Runs the tool (under prefix, e.g. setpriv) with a 10 s alarm against a hang; stdout goes
 // to stdout_path when given. Output is collected in files so that a large one cannot block.
 Result RunTool(std::vector<std::string> args, std::vector<std::string> prefix = {}, const char* stdout_path = nullptr) {
-  std::string out_path = testing::TempDir() + "vorlind-chart-test.out";
-  std::string err_path = testing::TempDir() + "vorlind-chart-test.err";
+  std::string out_path = TempPath("run.out");
+  std::string err_path = TempPath("run.err");
   std::vector<std::string> words = prefix;
   words.push_back(Tool());
   words.insert(words.end(), args.begin(), args.end());
@@ -64,7 +82,7 @@ Result RunTool(std::vector<std::string> args, std::vector<std::string> prefix = 
 }
 
 std::string Write(const std::string& name, const std::string& text) {
-  std::string path = testing::TempDir() + name;
+  std::string path = TempPath(name);
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -110,9 +128,9 @@ struct BadCase {
 };
 
 TEST(VorlindChart, BadInputAndUsage) {
-  std::string dir = testing::TempDir() + "vorlind-chart-dir";
+  std::string dir = TempPath("dir");
   mkdir(dir.c_str(), 0755);
-  std::string fifo = testing::TempDir() + "vorlind-chart-fifo";
+  std::string fifo = TempPath("fifo");
   unlink(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   std::string no_weeks = Write("no-weeks.txt", "**NAME** ACME CORP\nno dates here\n");
@@ -183,9 +201,9 @@ namespace {
 
 // Every sample loads cleanly; a few carry the features they are there to show.
 TEST(VorlindChart, Samples) {
+  // The tests run in their source folder, tests/tools.
   const char* source = std::getenv("VORLIND_SOURCE");
-  ASSERT_NE(source, nullptr);
-  std::string samples = std::string(source) + "/samples/";
+  std::string samples = std::string(source != nullptr ? source : "../..") + "/samples/";
   struct {
     const char* file;
     const char* expected_part;
