@@ -44,6 +44,21 @@ struct State {
   std::uint16_t equipment = kEquipmentColour80;
   std::deque<std::uint8_t> keys;                // an extended key is 0, then its scan code
 
+  // The console library's own state: the text window (0-based, inclusive screen
+  // rectangle) and the attribute of later output and clearing.
+  int window_left = 0;
+  int window_top = 0;
+  int window_right = kColumns - 1;
+  int window_bottom = kRows - 1;
+  std::uint8_t text_attribute = 0x07;
+  // Columns of each row that the error stream wrote on since the last clrscr (none:
+  // first > last), so that the closing text keeps a message that ran past the window.
+  struct Span {
+    int first = kColumns;
+    int last = -1;
+  };
+  std::array<Span, kRows> error_span{};
+
   // What changed since the front end last presented.
   std::array<bool, kRows> row_changed{};
   bool cursor_changed = true;

@@ -1,0 +1,112 @@
+// The headless front end: shows nothing, takes keys from a script or standard input,
+// and prints the closing text on standard output.
+//
+// [x] keys in the notation of key_script.h, one key (an extended key's two bytes
+//     together) per wait, as if typed
+// [x] out of keys on a blocking wait: "headless: out of keys" on stderr, exit status 3
+// [x] a fault in the notation: "headless: <what>" on stderr, exit status 2
+// [x] monochrome when NO_COLOR is set (not empty), as the terminal front end
+// [ ] no picture at all: tests read the machine state (platform/pc/screen.h)
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/console.h"
+#include "platform/frontends/front_end.h"
+#include "platform/frontends/headless/key_script.h"
+
+namespace frontend {
+
+namespace {
+
+class Headless final : public FrontEnd {
+ public:
+  explicit Headless(const char* script) : from_stdin_(script == nullptr) {
+    if (script != nullptr) {
+      std::string_view text(script);
+      if (!decoder_.feed(text, pending_, &fault_) || !decoder_.finish(&fault_)) failed_ = true;
+    }
+  }
+
+  const char* name() const override { return "headless"; }
+
+  void present(const machine::State&) override {}
+
+  void wait_keys(machine::State& pc, int timeout_ms) override {
+    // Keys decoded before a fault still count; the fault ends the run when reached.
+    if (pending_.empty() && !failed_ && from_stdin_ && !at_end_) read_stdin(timeout_ms < 0);
+    if (!pending_.empty()) {
+      deliver_one_key(pc);
+      return;
+    }
+    if (failed_) {
+      std::fprintf(stderr, "headless: %s\n", fault_.c_str());
+      pc::exit(2);
+    }
+    if (timeout_ms < 0) {
+      std::fputs("headless: out of keys\n", stderr);
+      pc::exit(3);
+    }
+  }
+
+  bool colour() const override {
+    const char* no_colour = std::getenv("NO_COLOR");
+    return no_colour == nullptr || *no_colour == '\0';
+  }
+
+  void restore(std::string_view closing_text) override {
+    std::fwrite(closing_text.data(), 1, closing_text.size(), stdout);
+    std::fflush(stdout);
+  }
+
+ private:
+  void deliver_one_key(machine::State& pc) {
+    const std::uint8_t first = pending_.front();
+    pending_.pop_front();
+    pc.keys.push_back(first);
+    if (first == 0 && !pending_.empty()) {
+      pc.keys.push_back(pending_.front());
+      pending_.pop_front();
+    }
+  }
+
+  // Reads what standard input has (waiting for it when blocking) until a key is decoded,
+  // the input ends or, not blocking, nothing more is there.
+  void read_stdin(bool blocking) {
+    while (pending_.empty() && !at_end_ && !failed_) {
+      pollfd fd{STDIN_FILENO, POLLIN, 0};
+      const int ready = poll(&fd, 1, blocking ? -1 : 0);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) return;
+      char buffer[4096];
+      const ssize_t n = ready < 0 ? -1 : read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        at_end_ = true;
+        if (!decoder_.finish(&fault_)) failed_ = true;
+        return;
+      }
+      if (!decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), pending_, &fault_))
+        failed_ = true;
+    }
+  }
+
+  bool from_stdin_;
+  bool at_end_ = false;
+  bool failed_ = false;
+  std::string fault_;
+  KeyScript decoder_;
+  std::deque<std::uint8_t> pending_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> make_headless(const char* script) {
+  return std::make_unique<Headless>(script);
+}
+
+}  // namespace frontend
