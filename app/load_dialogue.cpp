@@ -85,7 +85,7 @@ int StockData() {
     pc::exit(1);
   }
   ReadQuoteFile(file);
-  if (WeeksTruncated()) {
+  if (WeeksTruncated) {
     clrscr();
     cprintf(" Only the first %d weeks were read.", static_cast<int>(NumberWeeks));
     gotoxy(1, 3);
