@@ -1,0 +1,88 @@
+// LineVal and the text cleaning it builds on.
+#include "quotes/lineval.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Work area of NormalizeData for the rebuilt text; the program is single-threaded.
+std::array<char, kLineWorkSize> temp;
+
+}  // namespace
+
+void EliminateCommas(char* line) {
+  char* out = line;
+  for (const char* in = line; *in != '\0'; ++in)
+    if (*in != ',') *out++ = *in;
+  *out = '\0';
+}
+
+void CompactBlanks(char* line) {
+  const char* in = line;
+  while (*in == ' ') ++in;
+  char* out = line;
+  for (; *in != '\0'; ++in)
+    if (*in != ' ' || out == line || out[-1] != ' ') *out++ = *in;
+  *out = '\0';
+}
+
+void NormalizeData(char* line) {
+  std::size_t length = std::strlen(line);
+  for (char* slash = std::strchr(line, '/'); slash != nullptr; slash = std::strchr(line, '/')) {
+    const char* end = line + length;
+
+    // The numerator begins after the nearest blank before the slash; a blank at the very
+    // start counts as the start of the text (the reading skips it).
+    char* blank = slash;
+    while (blank > line && blank[-1] != ' ') --blank;
+    char* numerator = line;
+    char* separator = nullptr;  // the blank between the whole-number word and the numerator
+    if (blank > line + 1) {
+      numerator = blank;
+      separator = blank - 1;
+    }
+
+    double n = ReadDecimal(numerator, slash, nullptr);
+    const char* rest = slash + 1;
+    double d = ReadDecimal(slash + 1, end, &rest);
+    double value = d == 0 ? 0.0 : static_cast<double>(static_cast<long double>(n) / d);
+
+    char* replaced = numerator;
+    if (separator != nullptr) {
+      replaced = separator;
+      while (replaced > line && replaced[-1] != ' ') --replaced;
+      // The word is read where it starts and no further: an empty word is 0.
+      double w = replaced < separator ? ReadDecimal(replaced, separator, nullptr) : 0.0;
+      value = static_cast<double>(static_cast<long double>(value) + w);
+    }
+    std::size_t prefix = replaced > line ? static_cast<std::size_t>(replaced - 1 - line) : 0;
+
+    std::array<char, kFormattedMax + 1> string;
+    std::size_t formatted = FormatThreeDecimals(value, string.data());
+    std::size_t tail = static_cast<std::size_t>(end - rest);
+    std::size_t rebuilt = prefix + formatted + tail;
+    if (rebuilt >= temp.size()) return;  // cannot happen for a quote line; never cut a number
+    std::memcpy(temp.data(), line, prefix);
+    std::memcpy(temp.data() + prefix, string.data(), formatted);
+    std::memcpy(temp.data() + prefix + formatted, rest, tail);
+    temp[rebuilt] = '\0';
+    CompactBlanks(temp.data());
+    length = std::strlen(temp.data());
+    std::memcpy(line, temp.data(), length + 1);
+  }
+}
+
+void LineVal(char* line, double* vol, double* hi, double* low, double* last) {
+  EliminateCommas(line);
+  CompactBlanks(line);
+  NormalizeData(line);
+  const char* p = line;
+  const char* end = line + std::strlen(line);
+  for (double* value : {vol, hi, low, last}) {
+    while (p < end && !IsDigit(*p)) ++p;  // stops at the end of the text: a missing number is 0
+    *value = ReadDecimal(p, end, &p);
+  }
+}

@@ -1,0 +1,62 @@
+// vorlind-chart: loads a quote file as vorlind does and writes the series (and, later, the charts).
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "quotes/reader.h"
+#include "tools/batch_front_end.h"
+#include "tools/export.h"
+#include "tools/options.h"
+#include "tools/quote_file.h"
+
+#ifndef VORLIND_VERSION
+#define VORLIND_VERSION "unknown"
+#endif
+
+namespace {
+
+int fail(const std::string& path, const std::string& reason) {
+  std::fprintf(stderr, "vorlind-chart: %s: %s\n", path.c_str(), reason.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  chart_tool::Options options;
+  std::string error;
+  switch (chart_tool::parse_options(argc, argv, &options, &error)) {
+    case chart_tool::Command::help:
+      std::fputs(chart_tool::usage_text(), stdout);
+      return 0;
+    case chart_tool::Command::version:
+      std::printf("vorlind-chart %s\n", VORLIND_VERSION);
+      return 0;
+    case chart_tool::Command::usage_error:
+      std::fprintf(stderr, "vorlind-chart: %s\n%s", error.c_str(), chart_tool::usage_text());
+      return 2;
+    case chart_tool::Command::run:
+      break;
+  }
+  if (!options.price_png.empty() || !options.flow_png.empty() || !options.adapter.empty()) {
+    std::fputs("vorlind-chart: chart output (-o, --flow, --adapter) is not there yet; use --csv or --json\n",
+               stderr);
+    return 2;
+  }
+
+  frontend::attach(std::make_unique<chart_tool::BatchFrontEnd>());
+  const std::string& path = options.quote_file;
+  std::string reason;
+  pc::FILE* file = chart_tool::open_quote_file(path.c_str(), &reason);
+  if (file == nullptr) return fail(path, reason);
+  ReadQuoteFile(file);
+  if (WeeksTruncated)
+    std::fprintf(stderr, "vorlind-chart: %s: warning: only the first %d weeks were read; the rest is left out\n",
+                 path.c_str(), kMaxWeeks);
+  if (NumberWeeks == 0) return fail(path, "holds no week (no line with a date and values)");
+
+  std::string out = options.csv ? chart_tool::series_csv() : chart_tool::series_json();
+  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+    return fail("standard output", "cannot write");
+  return 0;
+}
