@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <numeric>
+#include <system_error>
+#include <thread>
 
 #include "platform/dos/names.h"
 #include "platform/disk.h"
@@ -23,27 +26,116 @@ struct DirCloser {
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
-}  // namespace
+// A system call can cost a microsecond or more (virtual machines, mitigations): 20,000
+// stats one after another took 40 ms there, more than the rest of a listing. Large
+// folders are stat'ed by a few helper threads, each on its own slice.
+constexpr std::size_t kStatsPerThread = 1000;
+constexpr std::size_t kMaxStatThreads = 8;
 
-bool read_directory(const std::string& host_dir, std::vector<DirectoryName>* names, int* error) {
+bool needs_stat(unsigned char type) { return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN; }
+
+// Every name of host_dir but "." and "..", in the host's order.
+bool read_names(const std::string& host_dir, std::vector<DirectoryName>* names, int* error) {
   names->clear();
   DirHandle dir(opendir(host_dir.c_str()));
   if (!dir) {
     *error = errno;
     return false;
   }
-  errno = 0;
   while (dirent* e = readdir(dir.get())) {
     if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
     names->push_back(DirectoryName{e->d_name, {}, e->d_type});
   }
-  std::sort(names->begin(), names->end(),
-            [](const DirectoryName& a, const DirectoryName& b) { return a.real < b.real; });
+  return true;
+}
+
+// The names' byte order (positions in names) and the name each shows, in that order.
+struct Naming {
+  std::vector<std::size_t> order;
+  std::vector<std::string> shown;
+};
+
+Naming name_all(const std::vector<DirectoryName>& names) {
+  Naming out;
+  out.order.resize(names.size());
+  std::iota(out.order.begin(), out.order.end(), std::size_t{0});
+  std::sort(out.order.begin(), out.order.end(),
+            [&names](std::size_t a, std::size_t b) { return names[a].real < names[b].real; });
   std::vector<std::string> real;
-  real.reserve(names->size());
-  for (const DirectoryName& n : *names) real.push_back(n.real);
-  std::vector<std::string> shown = shown_names(real);
-  for (std::size_t i = 0; i < names->size(); ++i) (*names)[i].shown = std::move(shown[i]);
+  real.reserve(names.size());
+  for (std::size_t i : out.order) real.push_back(names[i].real);
+  out.shown = shown_names(real);
+  return out;
+}
+
+// The modes of names[i] for each i in wanted, links followed, 0 where the stat fails.
+// When there are many, helper threads take them from construction on, so that the
+// caller can go on with other work; names must stay untouched until wait_into.
+class ModeJob {
+ public:
+  ModeJob(int dir_fd, const std::vector<DirectoryName>& names, std::vector<std::size_t> wanted)
+      : dir_fd_(dir_fd), names_(names), wanted_(std::move(wanted)), modes_(wanted_.size(), 0) {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min({wanted_.size() / kStatsPerThread, cores, kMaxStatThreads});
+    if (threads < 2) return;
+    const std::size_t slice = (wanted_.size() + threads - 1) / threads;
+    try {
+      while (started_ < wanted_.size()) {
+        const std::size_t end = std::min(started_ + slice, wanted_.size());
+        helpers_.emplace_back(&ModeJob::stat_slice, this, started_, end);
+        started_ = end;
+      }
+    } catch (const std::system_error&) {
+      // No more threads: wait_into does the rest.
+    }
+  }
+  ~ModeJob() { join(); }
+  ModeJob(const ModeJob&) = delete;
+  ModeJob& operator=(const ModeJob&) = delete;
+
+  // modes, indexed as names, receives the mode of each wanted name.
+  void wait_into(std::vector<unsigned>* modes) {
+    join();
+    stat_slice(started_, wanted_.size());
+    started_ = wanted_.size();
+    for (std::size_t j = 0; j < wanted_.size(); ++j) (*modes)[wanted_[j]] = modes_[j];
+  }
+
+ private:
+  void stat_slice(std::size_t begin, std::size_t end) {
+    for (std::size_t j = begin; j < end; ++j) {
+      struct stat entry {};
+      modes_[j] = fstatat(dir_fd_, names_[wanted_[j]].real.c_str(), &entry, 0) == 0 ? entry.st_mode : 0u;
+    }
+  }
+  void join() {
+    for (std::thread& helper : helpers_)
+      if (helper.joinable()) helper.join();
+  }
+
+  int dir_fd_;
+  const std::vector<DirectoryName>& names_;
+  std::vector<std::size_t> wanted_;
+  std::vector<unsigned> modes_;     // by position in wanted_
+  std::vector<std::thread> helpers_;
+  std::size_t started_ = 0;         // wanted_[0, started_) belong to the helpers
+};
+
+}  // namespace
+
+bool read_directory(const std::string& host_dir, std::vector<DirectoryName>* names, int* error) {
+  std::vector<DirectoryName> unsorted;
+  if (!read_names(host_dir, &unsorted, error)) {
+    names->clear();
+    return false;
+  }
+  Naming naming = name_all(unsorted);
+  names->clear();
+  names->reserve(unsorted.size());
+  for (std::size_t k = 0; k < naming.order.size(); ++k) {
+    DirectoryName& n = unsorted[naming.order[k]];
+    names->push_back(DirectoryName{std::move(n.real), std::move(naming.shown[k]), n.type});
+  }
   return true;
 }
 
@@ -100,7 +192,7 @@ bool list_directory(const std::string& host_dir, bool at_root, std::vector<Liste
   }
   std::vector<DirectoryName> names;
   int read_error = 0;
-  bool readable = read_directory(host_dir, &names, &read_error);
+  const bool readable = read_names(host_dir, &names, &read_error);
   if (!at_root) {
     if (readable) entries->push_back({".", pc::FA_DIREC, "."});
     entries->push_back({"..", pc::FA_DIREC, ".."});
@@ -108,21 +200,47 @@ bool list_directory(const std::string& host_dir, bool at_root, std::vector<Liste
   if (!readable) return true;
   int dir_fd = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd < 0) return true;
-  for (const DirectoryName& n : names) {
-    if (entries->size() >= kMaxListed) break;
-    if (n.shown.empty()) continue;
+
+  // Only what the type does not settle is stat'ed; never a directory, so that a mount
+  // point below is not touched by listing its parent.
+  std::vector<unsigned> modes(names.size(), 0);  // indexed as names
+  std::unique_ptr<ModeJob> early;
+  const bool all_fit = names.size() <= kMaxListed - entries->size();
+  if (all_fit) {
+    // The usual case: the stats run while the names are ordered and given aliases.
+    std::vector<std::size_t> wanted;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (needs_stat(names[i].type)) wanted.push_back(i);
+    early = std::make_unique<ModeJob>(dir_fd, names, std::move(wanted));
+  }
+  const Naming naming = name_all(names);
+  auto take = [&](std::size_t k) {  // the k-th name in byte order
+    const DirectoryName& n = names[naming.order[k]];
+    const std::string& shown = naming.shown[k];
+    if (shown.empty()) return;  // no alias could be made: reachable by its real name only
     unsigned char attribute;
-    if (n.type == DT_DIR) {
-      // No stat: a mount point below is never touched by listing its parent.
+    if (n.type == DT_DIR)
       attribute = pc::FA_DIREC;
-    } else if (n.type == DT_REG || n.type == DT_LNK || n.type == DT_UNKNOWN) {
-      struct stat entry {};
-      if (fstatat(dir_fd, n.real.c_str(), &entry, 0) != 0) continue;  // dangling link, loop, no access
-      attribute = attribute_of(entry.st_mode, n.real);
-    } else {
-      continue;  // FIFO, socket, device
+    else if (needs_stat(n.type))
+      attribute = attribute_of(modes[naming.order[k]], n.real);  // 0 for a dangling link, a loop, no access
+    else
+      return;  // FIFO, socket, device
+    if (attribute != 0) entries->push_back({shown, attribute, n.real});
+  };
+  if (all_fit) {
+    early->wait_into(&modes);
+    for (std::size_t k = 0; k < names.size(); ++k) take(k);
+  } else {
+    // A folder past the count: stat'ed in batches no longer than the room left, so only
+    // as far as the listing reaches.
+    for (std::size_t next = 0; next < names.size() && entries->size() < kMaxListed;) {
+      const std::size_t end = std::min(names.size(), next + (kMaxListed - entries->size()));
+      std::vector<std::size_t> wanted;
+      for (std::size_t k = next; k < end; ++k)
+        if (!naming.shown[k].empty() && needs_stat(names[naming.order[k]].type)) wanted.push_back(naming.order[k]);
+      ModeJob(dir_fd, names, std::move(wanted)).wait_into(&modes);
+      for (; next < end; ++next) take(next);
     }
-    if (attribute != 0) entries->push_back({n.shown, attribute, n.real});
   }
   close(dir_fd);
   return true;

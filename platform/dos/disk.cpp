@@ -14,6 +14,7 @@
 #include "platform/dos/directory.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
+#include "platform/dos/listing.h"
 #include "platform/dos/names.h"
 #include "platform/dos/paths.h"
 #include "platform/dos/resolve.h"
@@ -26,7 +27,8 @@ inline constexpr std::size_t kMaxSearches = 8;     // searches abandoned midway 
 
 struct Search {
   std::uint32_t handle;
-  std::vector<ListedEntry> entries;
+  Listing listing;
+  std::vector<std::size_t> matches;  // indexes into listing, in its order
   std::size_t next = 0;
 };
 
@@ -83,8 +85,8 @@ int advance(pc::ffblk* block) {
   auto& running = searches();
   for (auto it = running.begin(); it != running.end(); ++it) {
     if (it->handle != block->ff_search) continue;
-    while (it->next < it->entries.size())
-      if (fill(it->entries[it->next++], block)) return 0;
+    while (it->next < it->matches.size())
+      if (fill((*it->listing)[it->matches[it->next++]], block)) return 0;
     running.erase(it);
     block->ff_search = 0;
     set_error("No more files");
@@ -162,23 +164,24 @@ int findfirst(const char* pattern, ffblk* block, int attributes) {
   dos::Walk walk;
   bool trailing = false;
   if (!dos::walk_dos_path(dir, &walk, &trailing)) return -1;
-  std::vector<dos::ListedEntry> listed;
   int error = 0;
-  if (!dos::list_directory(walk.host(), walk.at_root(), &listed, &error)) {
+  dos::Listing listing = dos::current_listing(walk.host(), walk.at_root(), &error);
+  if (!listing) {
     dos::set_errno_error(error);
     return -1;
   }
+  const std::vector<dos::ListedEntry>& listed = *listing;
   // Hidden, system and directory entries only when asked for, as DOS searched.
   const unsigned refused = ~static_cast<unsigned>(attributes) & (FA_HIDDEN | FA_SYSTEM | FA_DIREC);
-  dos::Search search{dos::new_handle(), {}, 0};
+  dos::Search search{dos::new_handle(), listing, {}, 0};
   if (dos::has_wildcards(name)) {
-    for (dos::ListedEntry& e : listed)
-      if ((e.attribute & refused) == 0 && dos::wildcard_match(name, e.name)) search.entries.push_back(std::move(e));
+    for (std::size_t i = 0; i < listed.size(); ++i)
+      if ((listed[i].attribute & refused) == 0 && dos::wildcard_match(name, listed[i].name)) search.matches.push_back(i);
   } else {
     std::size_t i = dos::find_listed(listed, name);
-    if (i != std::string_view::npos && (listed[i].attribute & refused) == 0) search.entries.push_back(listed[i]);
+    if (i != std::string_view::npos && (listed[i].attribute & refused) == 0) search.matches.push_back(i);
   }
-  if (search.entries.empty()) {
+  if (search.matches.empty()) {
     dos::set_errno_error(ENOENT);
     return -1;
   }

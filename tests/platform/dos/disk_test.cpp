@@ -114,6 +114,55 @@ TEST(FindFirst, StopsAtTheSixteenBitCount) {
   EXPECT_EQ(list(t.dos("*.*")).size(), 32767u);
 }
 
+// Large enough for the stats to be shared out among threads: each mode must land on
+// its own name.
+TEST(FindFirst, AttributesInALargeFolder) {
+  Tree t;
+  constexpr int kFiles = 3000;
+  for (int i = 0; i < kFiles; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%04d", i);
+    int fd = open(t.host(name).c_str(), O_CREAT | O_WRONLY, i % 7 == 0 ? 0444 : 0644);
+    close(fd);
+  }
+  t.dir("sub");
+  t.link("nowhere", "dangling");
+  t.fifo("pipe");
+  std::vector<Entry> got = list(t.dos("*.*"));
+  ASSERT_EQ(got.size(), 3u + kFiles);  // ".", "..", the files and "sub"
+  for (int i = 0; i < kFiles; ++i) {
+    const Entry& e = got[2 + static_cast<std::size_t>(i)];
+    char name[16];
+    std::snprintf(name, sizeof name, "f%04d", i);
+    ASSERT_EQ(e, (Entry{name, i % 7 == 0 ? 0x01 : 0x20}));
+  }
+  EXPECT_EQ(got.back(), (Entry{"sub", 0x10}));
+}
+
+// The picker searches a folder twice in a row, and the second search may reuse the
+// first one's listing: never once the folder changed.
+TEST(FindFirst, ListingFollowsEveryChangeAtOnce) {
+  Tree t;
+  t.file("a.txt");
+  EXPECT_EQ(list(t.dos("*.*")), (std::vector<Entry>{{".", 0x10}, {"..", 0x10}, {"a.txt", 0x20}}));
+  chmod(t.host("a.txt").c_str(), 0444);
+  EXPECT_EQ(list(t.dos("*.*")), (std::vector<Entry>{{".", 0x10}, {"..", 0x10}, {"a.txt", 0x01}}));
+  t.file("b.txt");
+  EXPECT_EQ(names(list(t.dos("*.*"))), (std::vector<std::string>{".", "..", "a.txt", "b.txt"}));
+  rename(t.host("b.txt").c_str(), t.host("c.txt").c_str());
+  EXPECT_EQ(names(list(t.dos("*.*"))), (std::vector<std::string>{".", "..", "a.txt", "c.txt"}));
+  unlink(t.host("a.txt").c_str());
+  EXPECT_EQ(names(list(t.dos("*.*"))), (std::vector<std::string>{".", "..", "c.txt"}));
+  // The same path naming another folder now.
+  const std::string moved = t.root() + ".old";
+  ASSERT_EQ(rename(t.root().c_str(), moved.c_str()), 0);
+  ASSERT_EQ(mkdir(t.root().c_str(), 0755), 0);
+  t.file("new.txt");
+  EXPECT_EQ(names(list(t.dos("*.*"))), (std::vector<std::string>{".", "..", "new.txt"}));
+  std::error_code ignored;
+  std::filesystem::remove_all(moved, ignored);
+}
+
 TEST(Aliases, ListedAndResolvedBack) {
   Tree t;
   // Names sharing their start, names sharing their end, and a pair sharing both.
