@@ -1,7 +1,9 @@
 // Start-up: arguments, locale, the front end, the equipment word, then the program.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "platform/console.h"
@@ -30,6 +32,10 @@ void print_version() {
   std::printf("vorlind %s\nfront ends: %s%sheadless\n", VORLIND_VERSION,
               VORLIND_HAVE_TERMINAL ? "terminal " : "", VORLIND_HAVE_WINDOW ? "window " : "");
 }
+
+// Printed after the front end gave the host back, so that it lands on the normal screen.
+std::string last_words;
+void print_last_words() { std::fprintf(stderr, "vorlind: %s\n", last_words.c_str()); }
 
 }  // namespace
 
@@ -61,6 +67,13 @@ int main(int argc, char** argv) {
   pc.mark_all_changed();
   frontend::attach(std::move(front_end));
 
-  program::main();
+  try {
+    program::main();
+  } catch (const std::exception& e) {
+    // Only the platform throws (memory); the host is given back all the same.
+    last_words = e.what();
+    std::atexit(print_last_words);
+    pc::exit(1);
+  }
   pc::exit(0);
 }

@@ -6,7 +6,9 @@
 // [x] out of keys on a blocking wait: "headless: out of keys" on stderr, exit status 3
 // [x] a fault in the notation: "headless: <what>" on stderr, exit status 2
 // [x] monochrome when NO_COLOR is set (not empty), as the terminal front end
-// [ ] no picture at all: tests read the machine state (platform/pc/screen.h)
+// [x] VORLIND_HEADLESS_SCREENS=FILE: every screen presented, appended to FILE as text,
+//     so that scripted runs of the real program can be checked screen by screen
+// [ ] no picture of graphics modes: tests read the framebuffer from the machine state
 #include <poll.h>
 #include <unistd.h>
 
@@ -14,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+
+#include "platform/pc/screen.h"
 
 #include "platform/console.h"
 #include "platform/frontends/front_end.h"
@@ -26,6 +30,8 @@ namespace {
 class Headless final : public FrontEnd {
  public:
   explicit Headless(const char* script) : from_stdin_(script == nullptr) {
+    const char* screens = std::getenv("VORLIND_HEADLESS_SCREENS");
+    if (screens != nullptr && *screens != '\0') screens_ = std::fopen(screens, "a");
     if (script != nullptr) {
       std::string_view text(script);
       if (!decoder_.feed(text, pending_, &fault_) || !decoder_.finish(&fault_)) failed_ = true;
@@ -34,7 +40,23 @@ class Headless final : public FrontEnd {
 
   const char* name() const override { return "headless"; }
 
-  void present(const machine::State&) override {}
+  ~Headless() override {
+    if (screens_ != nullptr) std::fclose(screens_);
+  }
+  Headless(const Headless&) = delete;
+  Headless& operator=(const Headless&) = delete;
+
+  void present(const machine::State& pc) override {
+    if (screens_ == nullptr) return;
+    ++presented_;
+    if (pc.mode == machine::VideoMode::text)
+      std::fprintf(screens_, "--- screen %d, cursor %d,%d%s\n%s", presented_, pc.cursor_column + 1,
+                   pc.cursor_row + 1, pc.cursor_visible() ? "" : " (hidden)",
+                   machine::screen_text(pc).c_str());
+    else
+      std::fprintf(screens_, "--- screen %d, graphics %dx%d\n", presented_, pc.width, pc.height);
+    std::fflush(screens_);
+  }
 
   void wait_keys(machine::State& pc, int timeout_ms) override {
     // Keys decoded before a fault still count; the fault ends the run when reached.
@@ -101,6 +123,8 @@ class Headless final : public FrontEnd {
   std::string fault_;
   KeyScript decoder_;
   std::deque<std::uint8_t> pending_;
+  std::FILE* screens_ = nullptr;
+  int presented_ = 0;
 };
 
 }  // namespace

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Start-up and exit paths of the real entry, through the headless front end: arguments,
+# front-end choice, closing text on stdout, exit statuses.
+set -u
+probe=$1
+out=$(mktemp) err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+failures=0
+
+# run NAME STATUS STDIN [ENV=VALUE...] -- [ARGS...]: runs the probe, checks its status.
+run() {
+  local name=$1 status=$2 input=$3
+  shift 3
+  local env=()
+  while [ "$1" != "--" ]; do env+=("$1"); shift; done
+  shift
+  printf '%s' "$input" | env "${env[@]}" "$probe" "$@" >"$out" 2>"$err"
+  local got=$?
+  if [ "$got" -ne "$status" ]; then
+    echo "FAIL $name: status $got, wanted $status"; echo "stdout:"; cat "$out"; echo "stderr:"; cat "$err"
+    failures=$((failures + 1))
+    return 1
+  fi
+}
+# same FILE EXPECTED: the file holds exactly the text.
+same() {
+  local name=$1 file=$2 want=$3
+  if [ "$(cat "$file"; echo .)" != "$want." ]; then
+    echo "FAIL $name: got"; cat "$file"; echo "wanted"; printf '%s' "$want"
+    failures=$((failures + 1))
+  fi
+}
+has() {
+  local name=$1 file=$2 want=$3
+  grep -qF -- "$want" "$file" || { echo "FAIL $name: no \"$want\" in"; cat "$file"; failures=$((failures + 1)); }
+}
+
+H=VORLIND_DISPLAY=headless
+
+run farewell 0 'a{F1}{Esc}' $H -- && {
+  same farewell "$out" $'Vorlind\nThat\'s All Folks\n'
+  same "farewell stderr" "$err" ""
+}
+
+run "out of keys" 3 'a{F1}' $H -- && {
+  same "out of keys" "$out" $'Press keys\nkey 97\next 3B\n'
+  same "out of keys stderr" "$err" $'headless: out of keys\n'
+}
+
+screens=$(mktemp)
+run screens 0 'a{Esc}' $H VORLIND_HEADLESS_SCREENS="$screens" -- && {
+  head -4 "$screens" >"$out"
+  same screens "$out" $'--- screen 1, cursor 11,3\n\n          Press keys\n\n'
+  has screens "$screens" "--- screen 2, cursor 11,4"
+  has screens "$screens" "          key 97"
+}
+rm -f "$screens"
+
+run "bad notation" 2 'a{Nope}' $H -- && has "bad notation" "$err" "headless: unknown key {Nope}"
+
+run "fatal path" 1 'x' $H VORLIND_PROBE=perror -- && {
+  same "fatal path" "$out" $'C:\\NOPE.TXT: No such file or directory\n\n Press a key\n'
+  same "fatal path stderr" "$err" $'C:\\NOPE.TXT: No such file or directory\n'
+}
+
+run "escaping exception" 1 '' $H VORLIND_PROBE=throw -- && {
+  same "escaping exception" "$out" $'before\n'
+  same "escaping exception stderr" "$err" $'vorlind: probe failure\n'
+}
+
+run colour 0 '' $H VORLIND_PROBE=equipment -- && same colour "$out" $'equipment 0020\n'
+run mono 0 '' $H VORLIND_PROBE=equipment NO_COLOR=1 -- && same mono "$out" $'equipment 0030\n'
+
+run "unknown argument" 2 '' $H -- --bogus && {
+  has "unknown argument" "$err" 'unknown argument "--bogus"'
+  has "unknown argument" "$err" "usage: vorlind"
+  same "unknown argument stdout" "$out" ""
+}
+run "two arguments" 2 '' $H -- --help --version
+run help 0 '' $H -- --help && has help "$out" "VORLIND_DISPLAY"
+run version 0 '' $H -- --version && has version "$out" "vorlind 2.0.0"
+
+run "bad display" 1 '' VORLIND_DISPLAY=bogus -- && has "bad display" "$err" 'vorlind: VORLIND_DISPLAY is "bogus"'
+run "nowhere to show" 1 '' -u VORLIND_DISPLAY -u DISPLAY -u WAYLAND_DISPLAY -- &&
+  has "nowhere to show" "$err" "vorlind: no terminal and no display"
+
+[ "$failures" -eq 0 ] && echo "entry: ok"
+exit $((failures > 0))

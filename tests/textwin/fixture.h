@@ -1,0 +1,48 @@
+// Shared set-up of the text-window tests: a power-on PC and an empty window stack.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "platform/console.h"
+#include "platform/pc/machine.h"
+#include "textwin/window.h"
+
+class TextScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WindowCloseAll();
+    machine::reset();
+  }
+  void TearDown() override { WindowCloseAll(); }
+
+  // 1-based screen cell.
+  static const machine::Cell& At(int row, int column) {
+    return machine::state().cell(row - 1, column - 1);
+  }
+  // Characters of one screen row from column left to right, inclusive.
+  static std::string Row(int row, int left, int right) {
+    std::string s;
+    for (int c = left; c <= right; ++c) s += static_cast<char>(At(row, c).character);
+    return s;
+  }
+  // Fills the whole screen with a pattern that differs from cell to cell.
+  static void Scribble() {
+    auto& cells = machine::state().cells;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      cells[i] = machine::Cell{static_cast<std::uint8_t>('A' + i % 26),
+                               static_cast<std::uint8_t>(1 + i % 7 * 16 + i % 5)};
+  }
+  // Keys as GetKey gives them: 0x100 + scan arrives as 0, then the scan code.
+  static void PushKeys(std::initializer_list<int> keys) {
+    for (int k : keys) {
+      if (k >= 0x100) {
+        machine::state().keys.push_back(0);
+        machine::state().keys.push_back(static_cast<std::uint8_t>(k - 0x100));
+      } else {
+        machine::state().keys.push_back(static_cast<std::uint8_t>(k));
+      }
+    }
+  }
+};
