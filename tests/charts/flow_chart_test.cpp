@@ -1,6 +1,7 @@
 // The flow chart on a cleared screen, so that every pixel of colour 1 is its own.
 #include "charts/flow_chart.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -67,7 +68,7 @@ TEST_P(FlowChart, NoFlowDrawsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, FlowChart,
                          ::testing::Values(Screen{"vga", 185, 639}, Screen{"cga", 110, 319}),
-                         [](const auto& info) { return std::string(info.param.adapter); });
+                         [](const auto& row) { return std::string(row.param.adapter); });
 
 TEST(FlowChartVga, ScaledValuesRoundTowardTheZeroLine) {
   ASSERT_TRUE(OpenChartScreen("vga"));

@@ -1,6 +1,7 @@
 // The price and volume chart, pixel by pixel on the 640 x 350 and 320 x 200 screens.
 #include "charts/price_chart.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,7 +120,9 @@ TEST_P(PriceChartWeekNumbers, StandUnderTheirBars) {
     EXPECT_NE(Pixel(x, 334), kAxis);
     EXPECT_TRUE(AnyIn(x - 10, 335, x + 10, 349, kAxis)) << "number under x = " << x;
   }
-  if (GetParam().ticks.empty()) EXPECT_FALSE(AnyIn(0, 330, 639, 349, kAxis));
+  if (GetParam().ticks.empty()) {
+    EXPECT_FALSE(AnyIn(0, 330, 639, 349, kAxis));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, PriceChartWeekNumbers,
@@ -162,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Purchase{"BeforeEveryWeek", 45, 0, 77, 40},
                       Purchase{"AboveEveryQuoteSetsTheScale", 100, 10, 49, 145},
                       Purchase{"None", 0, 10, -1, 0}, Purchase{"Negative", -5, 10, -1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PriceChart, TitleNameAndDateInTheTopMargin) {
   std::strcpy(StockName, "Acme Widgets\n");
@@ -242,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Hostile{"InfiniteVolume", Weeks(10, 5, 4, 4, kInf), 0},
                       Hostile{"PurchaseNearTheLimit", Weeks(10, 5, 4, 4), 1.6e308},
                       Hostile{"PurchaseOverflowsTheScale", Weeks(10, 5, 4, 4), 1.7e308}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PriceChart, HighestPriceBelowSixLabelsEveryUnit) {
   Draw(Weeks(20, 5, 2, 3));  // maxprice 5.5: the grid step would be 0
