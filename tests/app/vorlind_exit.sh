@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real vorlind through the headless front end: a normal end exits 0 with the
-# farewell, the graphics start-up's fatal path exits 1 with its message.
+# farewell, the graphics start-up's fatal path exits 1 with its message (whole_run.sh
+# charts files on the way to the farewell).
 set -u
 vorlind=$1 samples=$2
 bin=$(dirname "$vorlind")
@@ -29,9 +30,6 @@ same() {
 farewell=$'Vorlind\nThat\'s All Folks\n'
 run escape 0 '{Esc}' "$samples" "$bin:/usr/bin:/bin"
 same escape "$farewell"
-# ACME.TXT is the first file, one column right of the directories: both charts, then Escape.
-run charts 0 '{Right}{Enter}xx{Esc}' "$samples" "$bin:/usr/bin:/bin"
-same charts "$farewell"
 run "no driver files" 1 'x' "$empty" "/usr/bin:/bin"
 same "no driver files" $'Error in Graph Mode - *.bgi files must be on path\n'
 
