@@ -50,22 +50,37 @@ void raster_line(const Surface& s, int x1, int y1, int x2, int y2, std::uint8_t 
 
   i64 lo = 0, hi = 0;
   if (!axis_range(a0, sa, limit_a, n, &lo, &hi)) return;
+  const u64 un = static_cast<u64>(n);
   if (n > 0) {
     // The minor coordinate b0 + sb * offset(i) must stay in [0, limit_b); offset grows with i.
     i64 off_lo = 0, off_hi = 0;
     if (!axis_range(b0, sb, limit_b, static_cast<i64>(d), &off_lo, &off_hi)) return;
-    const u64 un = static_cast<u64>(n);
-    lo = std::max<i64>(lo, static_cast<i64>(first_reaching(static_cast<u64>(off_lo), d, un)));
-    hi = std::min<i64>(hi, static_cast<i64>(first_reaching(static_cast<u64>(off_hi) + 1, d, un)) - 1);
+    if (off_lo > 0) lo = std::max<i64>(lo, static_cast<i64>(first_reaching(static_cast<u64>(off_lo), d, un)));
+    if (static_cast<u64>(off_hi) < d)
+      hi = std::min<i64>(hi, static_cast<i64>(first_reaching(static_cast<u64>(off_hi) + 1, d, un)) - 1);
   } else if (b0 < 0 || b0 >= limit_b) {
     return;
   }
-  for (i64 i = lo; i <= hi; ++i) {
-    if (((pattern >> (i % 16)) & 1U) == 0) continue;
-    const i64 a = a0 + sa * i;
-    const i64 b = b0 + sb * static_cast<i64>(n > 0 ? minor_offset(static_cast<u64>(i), d, static_cast<u64>(n)) : 0);
-    const i64 x = x_major ? a : b, y = x_major ? b : a;
-    s.pixels[static_cast<std::size_t>(y * s.width + x)] = colour;
+  if (lo > hi) return;
+  // From the first visible step on, offset(i + 1) is offset(i) or one more (d <= n), so
+  // the division is done once: num = i * d + n / 2 = offset * n + rem.
+  const u64 num = static_cast<u64>(lo) * d + un / 2;
+  const u64 offset = n > 0 ? num / un : 0;
+  u64 rem = n > 0 ? num % un : 0;
+  const i64 a = a0 + sa * lo;
+  const i64 b = b0 + sb * static_cast<i64>(offset);
+  i64 at = x_major ? b * s.width + a : a * s.width + b;  // pixel index
+  const i64 step_major = x_major ? sa : i64{sa} * s.width;
+  const i64 step_minor = x_major ? i64{sb} * s.width : sb;
+  for (i64 i = lo;; ++i) {
+    if (((pattern >> (static_cast<u64>(i) & 15U)) & 1U) != 0) s.pixels[static_cast<std::size_t>(at)] = colour;
+    if (i == hi) break;
+    at += step_major;
+    rem += d;
+    if (rem >= un) {
+      rem -= un;
+      at += step_minor;
+    }
   }
 }
 
