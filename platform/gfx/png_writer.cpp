@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -64,11 +65,19 @@ bool write_png(const std::string& path, const machine::State& state, std::string
   constexpr std::size_t kColours = std::tuple_size_v<decltype(state.palette)>;
   std::vector<png_color> palette;
   for (const machine::Rgb& c : state.palette) palette.push_back({c.r, c.g, c.b});
-  std::vector<std::uint8_t> pixels(state.framebuffer.begin(),
-                                   state.framebuffer.begin() + static_cast<std::ptrdiff_t>(state.width * state.height));
-  for (std::uint8_t& p : pixels) p = static_cast<std::uint8_t>(p % kColours);  // every index names an entry
-  std::vector<png_bytep> rows;
-  for (int y = 0; y < state.height; ++y) rows.push_back(pixels.data() + static_cast<std::ptrdiff_t>(y * state.width));
+  const std::uint8_t* first = state.framebuffer.data();
+  const std::uint8_t* last = first + static_cast<std::ptrdiff_t>(state.width * state.height);
+  // Every index must name an entry. They always do, so the copy that would make them
+  // (and its pages, first touched each time) is rarely made.
+  std::vector<std::uint8_t> reduced;
+  if (std::any_of(first, last, [](std::uint8_t p) { return p >= kColours; })) {
+    reduced.assign(first, last);
+    for (std::uint8_t& p : reduced) p = static_cast<std::uint8_t>(p % kColours);
+    first = reduced.data();
+  }
+  std::vector<png_bytep> rows;  // libpng only reads them
+  for (int y = 0; y < state.height; ++y)
+    rows.push_back(const_cast<png_bytep>(first + static_cast<std::ptrdiff_t>(y * state.width)));
 
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
