@@ -34,8 +34,9 @@ constexpr std::size_t kMaxStatThreads = 8;
 
 bool needs_stat(unsigned char type) { return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN; }
 
-// Every name of host_dir but "." and "..", in the host's order.
-bool read_names(const std::string& host_dir, std::vector<DirectoryName>* names, int* error) {
+}  // namespace
+
+bool read_host_names(const std::string& host_dir, std::vector<DirectoryName>* names, int* error) {
   names->clear();
   DirHandle dir(opendir(host_dir.c_str()));
   if (!dir) {
@@ -48,6 +49,8 @@ bool read_names(const std::string& host_dir, std::vector<DirectoryName>* names, 
   }
   return true;
 }
+
+namespace {
 
 // The names' byte order (positions in names) and the name each shows, in that order.
 struct Naming {
@@ -125,7 +128,7 @@ class ModeJob {
 
 bool read_directory(const std::string& host_dir, std::vector<DirectoryName>* names, int* error) {
   std::vector<DirectoryName> unsorted;
-  if (!read_names(host_dir, &unsorted, error)) {
+  if (!read_host_names(host_dir, &unsorted, error)) {
     names->clear();
     return false;
   }
@@ -194,7 +197,7 @@ bool list_directory(const std::string& host_dir, bool at_root, std::vector<Liste
   int read_error = 0;
   // Names that can be read but not searched lead nowhere: list such a directory as unreadable.
   const bool readable = faccessat(AT_FDCWD, host_dir.c_str(), X_OK, AT_EACCESS) == 0 &&
-                        read_names(host_dir, &names, &read_error);
+                        read_host_names(host_dir, &names, &read_error);
   if (!at_root) {
     if (readable) entries->push_back({".", pc::FA_DIREC, "."});
     entries->push_back({"..", pc::FA_DIREC, ".."});

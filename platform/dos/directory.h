@@ -19,6 +19,9 @@ struct DirectoryName {
 // names shown. False with errno in *error when it cannot be read.
 bool read_directory(const std::string& host_dir, std::vector<DirectoryName>* names, int* error);
 
+// The same names in the host's order, without the names shown: for lookups that need no alias.
+bool read_host_names(const std::string& host_dir, std::vector<DirectoryName>* names, int* error);
+
 enum class Lookup { found, missing, ambiguous, alias_shared };
 
 // The entry a DOS name means: the real name exactly, then a shown name exactly, then

@@ -74,6 +74,25 @@ bool resolve_component(const std::string& host_dir, std::string_view dos_name, s
   }
   std::vector<DirectoryName> names;
   int error = 0;
+  if (dos_name.find('~') == std::string_view::npos) {
+    // Every alias holds a '~', so only a real name equal without case can match: found
+    // without ordering the folder or making its aliases (searchpath reads whole PATH
+    // folders so, twice at start-up).
+    if (!read_host_names(host_dir, &names, &error)) {
+      set_errno_error(error);
+      return false;
+    }
+    int count = 0;
+    for (const DirectoryName& n : names)
+      if (same_without_case(n.real, dos_name) && ++count == 1) *real = n.real;
+    if (count == 1) return true;
+    if (count > 1) {
+      set_error("ambiguous name: several files match it");
+      return false;
+    }
+    set_errno_error(ENOENT);
+    return false;
+  }
   if (!read_directory(host_dir, &names, &error)) {
     set_errno_error(error);
     return false;
