@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # vorlind-chart side by side with the gnuplot script a user would write instead, on
-# generated quote files of 52, 1,000, 10,000 and 32,767 weeks. Prints one table.
-# Usage: bench/compare-gnuplot.sh [BUILD]   (needs hyperfine, gnuplot-nox, GNU time)
+# generated quote files of 52, 1,000, 10,000 and 32,767 weeks. Prints one table, then
+# the targets it shows met or missed.
+# Usage: bench/compare-gnuplot.sh [BUILD]   (needs hyperfine, gnuplot-nox, GNU time, python3)
+# ROUNDS (default 5) rounds of RUNS (default 10) runs of each command, the commands taking
+# turns round by round, so that a machine that slows down meanwhile slows all of them.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
 chart=$bin/vorlind-chart
 floor=$bin/vorlind-floor-png
-for tool in hyperfine gnuplot /usr/bin/time "$chart"; do
+rounds=${ROUNDS:-5}
+runs=${RUNS:-10}
+for tool in hyperfine gnuplot /usr/bin/time python3 "$chart" "$floor"; do
   command -v "$tool" >/dev/null || { echo "compare-gnuplot: $tool not found" >&2; exit 1; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-export PATH="$bin:$PATH"
+export PATH="$bin:$PATH"  # vorlind-chart finds its driver and fonts as an installed one does
 
 # Weekly quotes in plain decimals, so that gnuplot reads the same file.
 make_quotes() {
@@ -28,48 +33,88 @@ make_quotes() {
   }'
 }
 
+# The same two pictures: financebars, volume impulses at half height, the 13-week
+# average (awk, in the same gnuplot run), the dotted purchase line, a grid, the name and
+# the last week's date as the title; then the dashed flow about a dashed zero line.
+# The name and the purchase price come as arguments, as a script written for this file
+# would hold them; the date is read by the pass that counts the weeks.
 cat > chart.gp <<'GP'
-# The price and volume chart and the flow chart, as a gnuplot user would draw them.
 set terminal pngcairo size 640,350
 set datafile commentschars "*"
-stats ARG1 using 5 nooutput
+stats ARG1 using (date = strcol(1), $2):5 nooutput
 n = STATS_records
 set output 'gp-price.png'
-set title "BENCH CORP\n".strftime("%m/%d/%y", time(0))
+set title ARG2."\n".date
 set grid ytics
-set y2range [0:*]
-set y2tics
-set xrange [0:n+5]
-set arrow 1 from 0,38.5 to n,38.5 nohead dt 3
-avg = "< awk '{s += $5; q[NR] = $5; if (NR > 13) s -= q[NR-13]; print NR, $5, s / (NR > 13 ? 13 : NR), $2 * 2}' ".ARG1
-plot ARG1 using 0:5:4:3:5 with financebars notitle, \
-     avg using 1:4 axes x1y2 with impulses notitle, \
-     avg using ($1+2):3 with lines notitle
+set xrange [-1:n+5]
+set y2range [0:2 * STATS_max_x]
+set arrow 1 from -1,ARG3 to n,ARG3 nohead dt 3
+trend = "< awk 'BEGIN {i = 0} $1 ~ /\\// {s += $5; q[i] = $5; if (i >= 13) s -= q[i-13]; i++; print i - 1, s / (i > 13 ? 13 : i)}' ".ARG1
+plot ARG1 using 0:2 axes x1y2 with impulses notitle, \
+     ARG1 using 0:5:4:3:5 with financebars notitle, \
+     trend using ($1+2):2 with lines notitle
 set output 'gp-flow.png'
 unset arrow 1
-flow = "< awk 'NR > 1 {print NR, $2 * ($5 - p)} {p = $5}' ".ARG1
+flow = "< awk 'BEGIN {i = 0} $1 ~ /\\// {print i++, (i > 1 ? $2 * ($5 - p) : 0); p = $5}' ".ARG1
 plot flow using 1:2 with lines dt 2 notitle, 0 with lines dt 2 notitle
 GP
 
-median() { python3 -c 'import json,sys; print("%.1f" % (json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]["median"] * 1000))' "$@"; }
-peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+peak_kb() {  # the median of three peak resident sizes, in KB
+  for _ in 1 2 3; do /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; done | sort -n | sed -n 2p
+}
 
-printf '%8s | %12s %12s %7s | %10s %10s | %12s %10s\n' weeks 'gnuplot ms' 'vorlind ms' ratio 'gp MB' 'vl MB' 'floor ms' 'read ms'
-prev_ms=""; prev_n=""
-for n in 52 1000 10000 32767; do
+sizes="52 1000 10000 32767"
+for n in $sizes; do
   make_quotes "$n" > "q$n.txt"
-  hyperfine -N --warmup 3 --min-runs 15 --export-json "h$n.json" \
-    "gnuplot -c chart.gp q$n.txt" \
-    "vorlind-chart -o vl-price.png --flow vl-flow.png q$n.txt" \
-    "$floor floor.png" \
-    "cat q$n.txt" >/dev/null 2>&1
-  gp=$(median "h$n.json" 0); vl=$(median "h$n.json" 1)
-  fl=$(median "h$n.json" 2); rd=$(median "h$n.json" 3)
-  gmem=$(peak_kb gnuplot -c chart.gp "q$n.txt"); vmem=$(peak_kb "$chart" -o vl-price.png --flow vl-flow.png "q$n.txt")
-  printf '%8s | %12s %12s %7s | %10.1f %10.1f | %12s %10s\n' "$n" "$gp" "$vl" \
-    "$(python3 -c "print('%.1fx' % ($gp / $vl))")" "$(echo "$gmem / 1024" | bc -l)" "$(echo "$vmem / 1024" | bc -l)" "$fl" "$rd"
-  if [ -n "$prev_ms" ]; then
-    echo "          vorlind-chart cost per added week from $prev_n: $(python3 -c "print('%.3f us' % (($vl - $prev_ms) * 1000 / ($n - $prev_n)))")"
-  fi
-  prev_ms=$vl; prev_n=$n
+  for r in $(seq "$rounds"); do
+    hyperfine -N --warmup 2 --runs "$runs" --export-json "h$n-$r.json" \
+      "gnuplot -c chart.gp q$n.txt 'BENCH CORP' 38.5" \
+      "vorlind-chart -o vl-price.png --flow vl-flow.png q$n.txt" \
+      "$floor floor.png" \
+      "cat q$n.txt" >/dev/null 2>&1
+  done
+  echo "$n $(peak_kb gnuplot -c chart.gp "q$n.txt" 'BENCH CORP' 38.5) $(peak_kb "$chart" -o vl-price.png --flow vl-flow.png "q$n.txt")" >> memory.txt
 done
+
+front_ends=$(ldd "$chart" | grep -Eo 'lib(ncurses|tinfo|chafa|glib|SDL)[^ ]*' | sort -u | tr '\n' ' ' || true)
+machine="$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores, $(uname -sr), load $(cut -d' ' -f1-3 /proc/loadavg)"
+
+python3 - "$rounds" "$sizes" "$machine" "$front_ends" <<'PY'
+import json, statistics, sys
+rounds, sizes, machine, front_ends = int(sys.argv[1]), [int(s) for s in sys.argv[2].split()], sys.argv[3], sys.argv[4].strip()
+memory = {int(l.split()[0]): (int(l.split()[1]) / 1024, int(l.split()[2]) / 1024) for l in open("memory.txt")}
+median = {}
+for n in sizes:
+    times = [[], [], [], []]
+    for r in range(1, rounds + 1):
+        for i, result in enumerate(json.load(open(f"h{n}-{r}.json"))["results"]):
+            times[i] += result["times"]
+    median[n] = [statistics.median(t) * 1000 for t in times]
+
+print(f"machine: {machine}")
+print(f"{'weeks':>6} | {'gnuplot ms':>10} {'vorlind-chart ms':>16} {'ratio':>6} | {'gnuplot MB':>10} {'vorlind-chart MB':>16} |"
+      f" {'us per added week':>17} | {'floor ms':>8} {'read ms':>7}")
+prev = None
+for n in sizes:
+    gp, vl, fl, rd = median[n]
+    per_week = "" if prev is None else \
+        f"{(gp - median[prev][0]) * 1000 / (n - prev):7.1f} {(vl - median[prev][1]) * 1000 / (n - prev):8.2f}"
+    print(f"{n:>6} | {gp:>10.1f} {vl:>16.1f} {gp / vl:>5.1f}x | {memory[n][0]:>10.1f} {memory[n][1]:>16.1f} |"
+          f" {per_week:>17} | {fl:>8.1f} {rd:>7.1f}")
+    prev = n
+print("(us per added week: gnuplot, then vorlind-chart, from the size above; floor: a minimal C++ program")
+print(" that starts, writes one 640 x 350 PNG and ends; read: cat of the quote file)")
+
+def verdict(ok, text):
+    print(f"  [{'met' if ok else 'MISSED'}] {text}")
+print("targets:")
+ratios = [median[n][0] / median[n][1] for n in sizes]
+verdict(min(ratios) >= 20, f"at least 20 times faster than gnuplot at every size: {min(ratios):.1f}x at the least")
+at52 = median[sizes[0]][1] / median[sizes[0]][2]
+verdict(at52 <= 2, f"within 2 times of the floor at {sizes[0]} weeks: {at52:.2f}x")
+steps = [(median[b][1] - median[a][1]) * 1000 / (b - a) for a, b in zip(sizes[1:], sizes[2:])]
+verdict(max(steps) <= 1.5 * min(steps), "cost growing linearly: " +
+        ", ".join(f"{s:.2f} us per week from {a:,} to {b:,}" for s, (a, b) in zip(steps, zip(sizes[1:], sizes[2:]))))
+verdict(memory[sizes[-1]][1] < 10, f"peak memory under 10 MB at {sizes[-1]:,} weeks: {memory[sizes[-1]][1]:.1f} MB")
+verdict(front_ends == "", "no front-end library in vorlind-chart" + (f" (links {front_ends})" if front_ends else ""))
+PY

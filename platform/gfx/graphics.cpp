@@ -289,6 +289,14 @@ void plot_block(const Surface& s, i64 x, i64 y, int size, std::uint8_t colour) {
       s.pixels[static_cast<std::size_t>(yy * s.width + xx)] = colour;
 }
 
+// std::llround without the library call, which a line of stroked text makes twice a
+// vertex: the same result for every |v| < 2^52 (v - trunc(v) is then exact).
+i64 round_half_away(double v) {
+  const i64 whole = static_cast<i64>(v);
+  const double part = v - static_cast<double>(whole);
+  return whole + (part >= 0.5) - (part <= -0.5);
+}
+
 void draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uint8_t colour) {
   const Surface s = screen();
   i64 units = 0;  // pen position: bitmap pixels, or font units
@@ -314,8 +322,8 @@ void draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uin
         have_last = false;
         continue;
       }
-      const int x = saturate(left + std::llround(static_cast<double>(units + vertex.x) * t.xs));
-      const int y = saturate(baseline - std::llround(vertex.y * t.ys));
+      const int x = saturate(left + round_half_away(static_cast<double>(units + vertex.x) * t.xs));
+      const int y = saturate(baseline - round_half_away(vertex.y * t.ys));
       raster_line(s, have_last ? last_x : x, have_last ? last_y : y, x, y, colour, kSolidPattern);
       have_last = true;
       last_x = x;

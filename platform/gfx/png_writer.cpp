@@ -91,7 +91,10 @@ bool write_png(const std::string& path, const machine::State& state, std::string
   ::fchmod(fd, 0644);  // mkstemp makes it private; a picture is for everyone to see
   const char* reason = "";
   const bool ok = encode(file, state.width, state.height, palette.data(), static_cast<int>(palette.size()), rows.data(), &reason);
-  const bool flushed = std::fflush(file) == 0 && ::fsync(fd) == 0;
+  // No fsync: the rename already means that a run stopped at any point leaves the old
+  // picture or the new one, never a part. Waiting for the disk as well cost 0.3 to 5 ms a
+  // picture here, more than drawing and encoding it.
+  const bool flushed = std::fflush(file) == 0;
   const bool closed = std::fclose(file) == 0;
   if (!ok || !flushed || !closed) {
     ::unlink(temp.c_str());

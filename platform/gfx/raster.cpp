@@ -2,6 +2,7 @@
 // line is found exactly and only those pixels are visited.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/gfx/surface.h"
 
@@ -72,6 +73,16 @@ void raster_line(const Surface& s, int x1, int y1, int x2, int y2, std::uint8_t 
   i64 at = x_major ? b * s.width + a : a * s.width + b;  // pixel index
   const i64 step_major = x_major ? sa : i64{sa} * s.width;
   const i64 step_minor = x_major ? i64{sb} * s.width : sb;
+  if (d == 0 && pattern == kSolidPattern) {
+    // Axes, ticks, bars, grid: no minor steps and no gaps (most lines of a chart).
+    const i64 count = hi - lo + 1;
+    if (x_major) {
+      std::memset(s.pixels + (sa > 0 ? at : at - (count - 1)), colour, static_cast<std::size_t>(count));
+    } else {
+      for (i64 k = 0; k < count; ++k, at += step_major) s.pixels[static_cast<std::size_t>(at)] = colour;
+    }
+    return;
+  }
   for (i64 i = lo;; ++i) {
     if (((pattern >> (static_cast<u64>(i) & 15U)) & 1U) != 0) s.pixels[static_cast<std::size_t>(at)] = colour;
     if (i == hi) break;
