@@ -2,6 +2,7 @@
 BUILD    ?= build
 ASAN     ?= build-asan
 PREFIX   ?= /usr/local
+DESTDIR  ?=
 JOBS     ?= $(shell nproc)
 
 # Build and run.
@@ -12,8 +13,11 @@ PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux
 BENCH_PACKAGES := hyperfine gnuplot-nox time
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+# The Debian package and its trial in a fresh Debian 12 root.
+PACKAGE_PACKAGES := dpkg-dev debootstrap
 
-.PHONY: deps test-deps configure build run test sanitize install bench fuzz clean
+.PHONY: deps test-deps configure build run test sanitize install uninstall package package-test \
+        bench fuzz clean
 
 deps:
 	@tools/deps.sh $(PACKAGES)
@@ -38,8 +42,24 @@ sanitize: test-deps
 	@cmake --build $(ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
+# cmake --install writes the list of what it put where to $(BUILD)/install_manifest.txt.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || \
+	  { echo "uninstall: no $(BUILD)/install_manifest.txt (make install writes it)"; exit 1; }
+	xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
+	@sed -n 's|^\(.*/share/\(doc/\)\{0,1\}vorlind\)/.*|\1|p' $(BUILD)/install_manifest.txt | sort -u | \
+	  while read -r dir; do [ ! -d "$$dir" ] || find "$$dir" -depth -type d -empty -delete; done
+	rm -f $(BUILD)/install_manifest.txt
+
+package: build
+	@tools/deps.sh $(PACKAGE_PACKAGES)
+	cd $(BUILD) && cpack -G DEB
+
+package-test: package
+	tests/package/debian12.sh $(BUILD)
 
 bench: build
 	@tools/deps.sh $(BENCH_PACKAGES)
