@@ -42,17 +42,18 @@ sanitize: test-deps
 	@cmake --build $(ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
-# cmake --install writes the list of what it put where to $(BUILD)/install_manifest.txt.
+# cmake --install lists what it put where (without DESTDIR) in $(BUILD)/install_manifest.txt;
+# uninstall removes those files and the folders of ours that they leave empty.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || \
 	  { echo "uninstall: no $(BUILD)/install_manifest.txt (make install writes it)"; exit 1; }
-	xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
-	@sed -n 's|^\(.*/share/\(doc/\)\{0,1\}vorlind\)/.*|\1|p' $(BUILD)/install_manifest.txt | sort -u | \
-	  while read -r dir; do [ ! -d "$$dir" ] || find "$$dir" -depth -type d -empty -delete; done
-	rm -f $(BUILD)/install_manifest.txt
+	@while IFS= read -r file || [ -n "$$file" ]; do rm -fv -- "$(DESTDIR)$$file"; done < $(BUILD)/install_manifest.txt
+	@sed -n 's|^\(.*/share/\(doc/\)\{0,1\}vorlind\)/.*|$(DESTDIR)\1|p' $(BUILD)/install_manifest.txt | \
+	  sort -u | while IFS= read -r dir; do [ ! -d "$$dir" ] || find "$$dir" -depth -type d -empty -delete; done
+	@rm -f $(BUILD)/install_manifest.txt
 
 package: build
 	@tools/deps.sh $(PACKAGE_PACKAGES)

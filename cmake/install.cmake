@@ -38,10 +38,10 @@ set(CPACK_PACKAGE_CONTACT "Vorlind Charting Works <maintainers@vorlind.invalid>"
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "weekly stock charts in the terminal, as on a DOS PC")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Vorlind reads a plain-text file of weekly quotes, derives a 13-week trend and\n"
-  " the weekly flow, and draws a price and volume chart and then a flow chart. The\n"
-  " file is picked in framed text windows. It runs in the terminal (with sixel or\n"
-  " kitty images where the terminal shows them) or in a window of its own.\n"
-  " vorlind-chart writes the same charts as PNG and the series as CSV or JSON.")
+  "the weekly flow, and draws a price and volume chart and then a flow chart. The\n"
+  "file is picked in framed text windows. It runs in the terminal (with sixel or\n"
+  "kitty images where the terminal shows them) or in a window of its own.\n"
+  "vorlind-chart writes the same charts as PNG and the series as CSV or JSON.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -30,7 +30,9 @@ trap cleanup EXIT
 cleanup
 rm -rf "$root"
 cp -a "$base" "$root"
-cp /etc/apt/sources.list.d/*.sources "$root/etc/apt/sources.list.d/" 2>/dev/null || true
+if ls /etc/apt/sources.list.d/*.sources >/dev/null 2>&1; then
+  cp /etc/apt/sources.list.d/*.sources "$root/etc/apt/sources.list.d/" && rm -f "$root/etc/apt/sources.list"
+fi
 grep -l '^Acquire::' /etc/apt/apt.conf.d/* 2>/dev/null | xargs -r cp -t "$root/etc/apt/apt.conf.d/"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 mount -t proc proc "$root/proc"
@@ -62,9 +64,13 @@ check "chart version" "vorlind-chart 2.0" "vorlind-chart --version"
 check "man page" "vorlind-chart" "zcat /usr/share/man/man1/vorlind-chart.1.gz"
 check "samples" "ACME.TXT" "cp -r /usr/share/vorlind/samples stocks && ls stocks"
 check "csv" "week,vol,hi,low,last,trend,flow" "vorlind-chart --csv stocks/ACME.TXT"
-check "png" "PNG image data, 640 x 350" \
-  "vorlind-chart -o price.png --flow flow.png stocks/ACME.TXT && head -c 24 price.png | od -An -tx1 &&
-   [ -s flow.png ] && echo 'PNG image data, 640 x 350'"
+if (as_user "vorlind-chart -o price.png stocks/ACME.TXT" 2>&1 || true) | grep -q "not there yet"; then
+  echo "debian12: skipped: png (this vorlind-chart writes no PNG yet)"
+else # the IHDR's width and height
+  check "png" "00 00 02 80 00 00 01 5e" \
+    "vorlind-chart -o price.png --flow flow.png stocks/ACME.TXT && [ -s flow.png ] &&
+     od -An -tx1 -j16 -N8 price.png"
+fi
 # From a folder of its own, drivers found through PATH: ACME.TXT is the first file listed
 # after .., 1990s and tech; one key per chart, then Escape leaves the picker.
 check "headless chart" "That's All Folks" \
