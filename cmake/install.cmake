@@ -23,6 +23,15 @@ foreach(page vorlind.1 vorlind-chart.1)
   list(APPEND man_pages ${packed})
 endforeach()
 add_custom_target(vorlind_man_pages ALL DEPENDS ${man_pages})
+# A page that groff warns about, or that names another version, is a fault to see at once.
+add_test(NAME man_pages COMMAND sh -c [[
+  status=0
+  for page in "$0"/docs/man/*.1; do
+    out=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+    [ -z "$out" ] || { echo "$page: $out"; status=1; }
+    grep -q "^\.TH .* \"Vorlind $1\"" "$page" || { echo "$page: .TH does not say Vorlind $1"; status=1; }
+  done
+  exit $status]] ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vorlind/samples
