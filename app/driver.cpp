@@ -17,10 +17,7 @@ constexpr int kGaveUp = 27;
 }  // namespace
 
 void RunDriver(int (*stock_data)()) {
-  const int graphdriver = GraphMode();
-  palettetype palette;
-  getpalette(&palette);
-  const ChartMode mode = AdapterPolicy(graphdriver, palette);
+  const ChartMode mode = FixChartMode(GraphMode());
 
   for (;;) {
     restorecrtmode();

@@ -42,12 +42,11 @@ bool FindDriverDirectory(DriverDirectory* directory) {
   return true;
 }
 
-int GraphMode() {
+int OpenGraphics(const char* directory) {
   int graphdriver = DETECT;
   int graphmode = 0;
-  DriverDirectory directory;
-  // A directory that does not fit cannot be named: failing beats loading from elsewhere.
-  if (FindDriverDirectory(&directory)) initgraph(&graphdriver, &graphmode, directory.data());
+  // A null directory is one that could not be named: failing beats loading from elsewhere.
+  if (directory != nullptr) initgraph(&graphdriver, &graphmode, directory);
   else graphdriver = -1;
   if (graphdriver < 0) {
     cputs(kGraphFailure);
@@ -55,6 +54,11 @@ int GraphMode() {
     pc::exit(1);
   }
   return graphdriver;
+}
+
+int GraphMode() {
+  DriverDirectory directory;
+  return OpenGraphics(FindDriverDirectory(&directory) ? directory.data() : nullptr);
 }
 
 ChartMode AdapterPolicy(int graphdriver, const palettetype& read) {
@@ -69,6 +73,12 @@ ChartMode AdapterPolicy(int graphdriver, const palettetype& read) {
       mode.palette.colors[i] = kSixteenColourEntries[i];
   }
   return mode;
+}
+
+ChartMode FixChartMode(int graphdriver) {
+  palettetype palette;
+  getpalette(&palette);
+  return AdapterPolicy(graphdriver, palette);
 }
 
 void EnterChartMode(const ChartMode& mode) {

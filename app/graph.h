@@ -14,9 +14,12 @@ using DriverDirectory = std::array<char, kDriverDirectorySize>;
 // the directory empty, when it would not fit.
 bool FindDriverDirectory(DriverDirectory* directory);
 
-// Finds the driver directory and initialises the library with detection; returns the
-// driver detected. On failure writes the failure text, waits for a key and ends the
-// program with status 1.
+// Initialises the library with detection, the drivers and fonts read from `directory`
+// (DOS form); returns the driver detected. On failure writes the failure text, waits
+// for a key and ends the program with status 1.
+int OpenGraphics(const char* directory);
+
+// FindDriverDirectory, then OpenGraphics from there.
 int GraphMode();
 
 // What every chart of the run is drawn on.
@@ -28,6 +31,9 @@ struct ChartMode {
 // The adapter policy: the mode, MaxColors and the palette entries for the detected driver,
 // from the palette that getpalette read after initialisation.
 ChartMode AdapterPolicy(int graphdriver, const pc::palettetype& read);
+
+// getpalette, then the adapter policy: what the run fixes once, after OpenGraphics.
+ChartMode FixChartMode(int graphdriver);
 
 // setgraphmode, then the palette again (switching modes resets it).
 void EnterChartMode(const ChartMode& mode);

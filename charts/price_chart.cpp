@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "charts/colors.h"
 #include "charts/pixels.h"
@@ -57,7 +58,9 @@ void UnitTicks(int maxy, double maxprice, double yscale) {
     UnitTick(maxy - 20);  // a collapsed scale puts every unit on the week axis
     return;
   }
-  const Extended top = std::ceil(static_cast<Extended>(maxprice)) - 1;  // largest whole unit below
+  // The largest whole unit below maxprice; beyond 2^64 every extended value is whole.
+  Extended top = std::ceil(static_cast<Extended>(maxprice)) - 1;
+  if (top >= maxprice) top = std::nextafter(static_cast<Extended>(maxprice), 0.0L);
   const int first = Truncate(1.0L * yscale);
   const int last = Truncate(top * yscale);
   for (int row = first; row <= last; ++row) UnitTick(maxy - 20 - row);
@@ -93,7 +96,11 @@ void Vorlind(int weeks, const Week* series) {
   settextjustify(CENTER_TEXT, CENTER_TEXT);
   settextstyle(SMALL_FONT, HORIZ_DIR, 0);
 
-  const double maxprice = static_cast<double>(static_cast<Extended>(1.1) * FindMaxPrice(weeks, series));
+  const double highest = FindMaxPrice(weeks, series);
+  double maxprice = static_cast<double>(static_cast<Extended>(1.1) * highest);
+  // Head-room past the largest double: the scale tops out there, so the highest price
+  // still stands at 1 / 1.1 of the plot height.
+  if (std::isinf(maxprice) && std::isfinite(highest)) maxprice = std::numeric_limits<double>::max();
   const double maxvol = FindMaxVol(weeks, series);
   double gridstep = 0;
   std::modf(static_cast<double>(maxprice / 6.0L), &gridstep);

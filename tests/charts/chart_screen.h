@@ -34,9 +34,7 @@ inline bool OpenChartScreen(const char* adapter) {
   const std::string directory = DriverDirectoryOfBuild();
   pc::initgraph(&driver, &mode, directory.c_str());
   if (driver < 0) return false;
-  pc::palettetype palette;
-  pc::getpalette(&palette);
-  EnterChartMode(AdapterPolicy(driver, palette));
+  EnterChartMode(FixChartMode(driver));
   return true;
 }
 

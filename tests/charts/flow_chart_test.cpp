@@ -110,7 +110,7 @@ TEST(FlowChartVga, WeekLimitCompletes) {
   flows[32766] = 1;
   ASSERT_EQ(Plot(Flows(flows)), 1);
   EXPECT_EQ(Pixel(619, 20), 1);
-  EXPECT_TRUE(AnyIn(620, 185, 639, 185, 1));
+  EXPECT_EQ(ColumnsOf(185, 1).back(), 619);  // the zero line ends at position NumberWeeks + 5
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 #include "charts/colors.h"
@@ -20,6 +21,15 @@ namespace {
 
 // Colour plan of the sixteen-colour screens.
 constexpr int kAxis = 1, kVolume = 3, kBar = 4, kPurchase = 6, kTrend = 5, kTitle = 2;
+// Grid lines are one pixel in sixteen from the axis: x = 56 is on every one of them.
+constexpr int kGridColumn = 56;
+
+// Rows of the grid lines, the week axis left out.
+std::vector<int> GridRows() {
+  std::vector<int> rows = RowsOf(kGridColumn, kAxis);
+  std::erase(rows, 329);
+  return rows;
+}
 
 class PriceChart : public ::testing::Test {
  protected:
@@ -172,7 +182,10 @@ TEST_F(PriceChart, TitleNameAndDateInTheTopMargin) {
   std::strcpy(ChartName, "12/29/89");
   Draw(Weeks(52, 50, 40, 42));
   ASSERT_GT(CountOf(kTitle), 0);
-  EXPECT_FALSE(AnyIn(0, 21, 639, 349, kTitle));
+  // Both lines in the top margin; only the slashes of the date descend past it.
+  EXPECT_FALSE(AnyIn(0, 23, 639, 349, kTitle));
+  EXPECT_TRUE(AnyIn(0, 0, 639, 8, kTitle));    // the name, centred on row 6
+  EXPECT_TRUE(AnyIn(0, 14, 639, 17, kTitle));  // the date, centred on row 15
   // Centred on x = 319.
   EXPECT_TRUE(AnyIn(300, 0, 319, 20, kTitle));
   EXPECT_TRUE(AnyIn(320, 0, 339, 20, kTitle));
@@ -200,7 +213,7 @@ TEST(PriceChartFourColours, UsesTheFourColourPlanOn320x200) {
   Vorlind(52, weeks.data());
   // Axis 3 along x = 40; bars 2; volume 1 above the axis; title 2 up top.
   EXPECT_EQ(Pixel(40, 100), 3);
-  EXPECT_EQ(Pixel(319, 179), 3);  // the week axis, clipped at the last column
+  EXPECT_EQ(ColumnsOf(179, 3).back(), 308);  // the week axis ends at position 57
   const int first = 40 + static_cast<int>(259.0L / 55 + 0.5L);
   EXPECT_EQ(first, 45);
   EXPECT_EQ(Pixel(first, 40), 2);    // high-low bar
@@ -249,19 +262,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PriceChart, HighestPriceBelowSixLabelsEveryUnit) {
   Draw(Weeks(20, 5, 2, 3));  // maxprice 5.5: the grid step would be 0
-  EXPECT_EQ(RowsOf(36, kAxis).size(), 5u);
-  EXPECT_EQ(RowsOf(37, kAxis).size(), 5u);
+  // yscale 309 / 5.5: the units 1 to 5, each labelled, ticked and gridded.
+  const std::vector<int> levels{273, 217, 161, 105, 49};
+  std::vector<int> rows = RowsOf(36, kAxis);
+  EXPECT_THAT(rows, ElementsAre(49, 105, 161, 217, 273));
+  EXPECT_THAT(RowsOf(37, kAxis), ElementsAre(49, 105, 161, 217, 273));
+  EXPECT_THAT(GridRows(), ElementsAre(49, 105, 161, 217, 273));
+  for (int y : levels) EXPECT_TRUE(AnyIn(0, y - 4, 34, y + 4, kAxis)) << "label at row " << y;
 }
 
 TEST_F(PriceChart, PriceAboveTheTickCounterFillsTheAxisWithUnitTicks) {
-  for (double hi : {40000.0, 1e15, 1e300}) {
+  Draw(Weeks(20, 40000, 20000, 20000));
+  // The labels are five digits wide; x = 39 holds unit ticks only (grid ticks among them).
+  const std::vector<int> units = RowsOf(39, kAxis);
+  ASSERT_FALSE(units.empty());
+  EXPECT_EQ(units.front(), 21);
+  EXPECT_EQ(units.back(), 329);  // units below 1 / yscale fall on the week axis
+  EXPECT_EQ(units.size(), static_cast<std::size_t>(329 - 21 + 1));
+  EXPECT_EQ(GridRows().size(), 6u);
+}
+
+// Labels of such levels run across the plot (the "%.0f" of 1e299 has 300 digits): below
+// the top label's rows every row still carries its unit tick, and the chart completes.
+TEST_F(PriceChart, AstronomicalPricesComplete) {
+  for (double hi : {1e15, 1e300}) {
     Draw(Weeks(20, hi, hi / 2, hi / 2));
-    const std::vector<int> units = RowsOf(37, kAxis);
-    ASSERT_FALSE(units.empty()) << hi;
-    EXPECT_EQ(units.front(), 21) << hi;
-    EXPECT_EQ(units.size(), static_cast<std::size_t>(units.back() - units.front() + 1)) << hi;
-    EXPECT_GE(RowsOf(36, kAxis).size(), 5u) << hi;
-    EXPECT_LE(RowsOf(36, kAxis).size(), 6u) << hi;
+    for (int y = 30; y <= 329; ++y) ASSERT_EQ(Pixel(39, y), kAxis) << hi << " row " << y;
+    EXPECT_EQ(Pixel(40, 21), kAxis) << hi;  // the price axis
+    EXPECT_GT(CountOf(kBar), 0) << hi;
   }
 }
 
@@ -292,13 +320,15 @@ class PriceChartWeekLimit : public PriceChart, public ::testing::WithParamInterf
 
 TEST_P(PriceChartWeekLimit, Completes) {
   const int n = GetParam();
-  std::vector<Week> weeks = Weeks(n, 40, 20, 30, 1);
+  std::vector<Week> weeks = Weeks(n, 40, 20, 30);  // no volume bar covers the week axis
   Draw(weeks);
-  // Every position lies between the axis and x = 619; the trend ends where the grid ends.
-  EXPECT_EQ(ColumnsOf(100, kBar).front(), 40);
-  EXPECT_EQ(ColumnsOf(100, kBar).back(), 619);
-  EXPECT_EQ(ColumnsOf(119, kTrend).back(), 619);
-  EXPECT_EQ(Pixel(639, 329), kAxis);
+  // Every position from 1 to NumberWeeks + 5 lies in x = 40 ... 619: bars and trend fill
+  // every column of it, and the week axis ends there instead of wrapping or running away.
+  std::vector<int> columns(619 - 40 + 1);
+  std::iota(columns.begin(), columns.end(), 40);
+  EXPECT_EQ(ColumnsOf(100, kBar), columns);
+  EXPECT_EQ(ColumnsOf(119, kTrend), columns);
+  EXPECT_EQ(ColumnsOf(329, kAxis), columns);
   EXPECT_EQ(Pixel(619, 331), kAxis);  // the tick of the last week number
 }
 
