@@ -21,7 +21,7 @@ struct EntryList {
   std::int16_t Offset;   // page position of the highlighted item
   std::int16_t Top;      // item at page position 0
   PagePrinterFunction PagePrinter;          // null: GetEntry installs PrintPageGeneral
-  PositionPrinterFunction ScrollPrinter;    // only used when Count exceeds the page
+  PositionPrinterFunction ScrollPrinter;    // only when Count exceeds the page; null: redraw it
   PositionPrinterFunction ItemPrinter;      // item first + position, plain
   PositionPrinterFunction HighlightPrinter; // the same item, highlighted
 };

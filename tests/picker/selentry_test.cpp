@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/frontends/front_end.h"
 #include "platform/pc/machine.h"
 #include "textwin/getkey.h"
 #include "textwin/window.h"
@@ -305,6 +306,18 @@ TEST_F(SelectionList, PositionOffTheItemsIsPulledBack) {
   GetEntry(&list);
   EXPECT_EQ(calls.front(), (Call{'H', 4, 5}));
   EXPECT_EQ(list.Top + list.Offset, 9);
+}
+
+// The same loop fed by the headless front end's key script, as a scripted run feeds it.
+TEST_F(SelectionList, RunsOnTheHeadlessFrontEnd) {
+  EntryList list = Open(100, 23, 4);
+  PrintPage(&list, 0);
+  frontend::attach(frontend::make_headless("{Down}{Down}{Tab}{PgDn}{F1}"));
+  EXPECT_EQ(GetEntry(&list), kKeyF1);
+  frontend::attach(nullptr);
+  EXPECT_EQ(list.Top, 74);  // a page on would leave the highlight past item 99: pulled back
+  EXPECT_EQ(list.Offset, 25);
+  EXPECT_EQ(Shown(list), Expected(list));
 }
 
 }  // namespace

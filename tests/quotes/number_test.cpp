@@ -152,8 +152,9 @@ TEST(Numbers, IgnoreTheUsersLocale) {
   const char* name = "de_DE.UTF-8";
   if (std::setlocale(LC_ALL, name) == nullptr) {
     std::string dir = testing::TempDir() + "vorlind-locales";
+    setenv("LOCPATH", dir.c_str(), 1);
     std::string command = "mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir + "/" + name + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) == 0) setenv("LOCPATH", dir.c_str(), 1);
+    if (std::setlocale(LC_ALL, name) == nullptr && std::system(command.c_str()) != 0) GTEST_SKIP() << "no localedef";
     if (std::setlocale(LC_ALL, name) == nullptr) GTEST_SKIP() << "no locale with a decimal comma here";
   }
   char check[16];

@@ -1,5 +1,6 @@
 // ReadQuoteFile and Is_data_line over real files: layouts, markers, limits, hostile bytes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cfloat>
@@ -23,12 +24,14 @@ namespace {
 
 // Writes text to a file and reads it with the program's reader.
 void Load(std::string_view text) {
-  std::string path = testing::TempDir() + "vorlind-reader-test.txt";
+  // CTest runs the tests of this binary in parallel: each process has a file of its own.
+  std::string path = testing::TempDir() + "vorlind-reader-" + std::to_string(getpid()) + ".txt";
   {
     std::ofstream out(path, std::ios::binary);
     out << text;
   }
   pc::FILE* file = dos::open_host_file(path.c_str());
+  unlink(path.c_str());  // the open file stays readable
   ASSERT_NE(file, nullptr);
   ReadQuoteFile(file);
 }

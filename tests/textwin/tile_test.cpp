@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fixture.h"
+#include "platform/pc/screen.h"
 #include "textwin/tile.h"
 
 using namespace pc;
@@ -121,6 +122,25 @@ TEST_F(Frame, NewFrameCharactersServeLaterWindowsOnly) {
   EXPECT_EQ(Row(12, 10, 13), "ceed");
   EXPECT_EQ(Edge(2, 2, 5), "+==+");
   EXPECT_EQ(At(3, 2).character, 0xB3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Frame, DriveWindowAsAPicture) {
+  Buffer title(" DRIVE "), footer(" < ESC > abort ");
+  WindowOpen(1, 5, 9, 5, 22, 0x17, 0x74, title.p(), footer.p());
+  cputs("A:  B:  C:");
+  EXPECT_EQ(machine::region_text(5, 5, 22, 9),
+            "╒════ DRIVE ═════╕\n"
+            "│A:  B:  C:      │\n"
+            "│                │\n"
+            "│                │\n"
+            "╘ < ESC > abort ═╛\n");
+  EXPECT_EQ(machine::attribute_picture(5, 5, 22, 6, {{0x74, '#'}, {0x17, '.'}}),
+            "##################\n"
+            "#................#\n");
 }
 
 }  // namespace

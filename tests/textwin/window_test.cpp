@@ -327,7 +327,7 @@ TEST_F(WindowStack, RandomSequencesRestoreExactlyWhatWasUnder) {
     Model m;
     m.background = Snapshot();
     for (int step = 0; step < 40; ++step) {
-      const int op = pick(0, 9);
+      const int op = pick(0, 10);
       if (m.stack.empty() || (op <= 2 && m.stack.size() < 6)) {
         Rect r;
         r.framed = pick(0, 1);
@@ -382,6 +382,13 @@ TEST_F(WindowStack, RandomSequencesRestoreExactlyWhatWasUnder) {
         r.left = std::min(std::max(column, 1), 80 - width);
         r.bottom = r.top + height;
         r.right = r.left + width;
+      } else if (op == 8) {
+        // Not a window: nothing moves, but the top's cursor is saved on the way.
+        int not_a_window = 0;
+        ASSERT_EQ(WindowActive(step % 2 ? nullptr : reinterpret_cast<Window*>(&not_a_window)),
+                  m.stack.back().handle);
+        m.stack.back().saved_column = m.column;
+        m.stack.back().saved_row = m.row;
       } else {
         const std::size_t i = static_cast<std::size_t>(pick(0, static_cast<int>(m.stack.size()) - 1));
         WindowClose(m.stack[i].handle);
@@ -406,9 +413,6 @@ TEST_F(WindowStack, RandomSequencesRestoreExactlyWhatWasUnder) {
         ASSERT_EQ(c.info.attribute, t.text_attribute);
         ASSERT_EQ(wherex(), m.column);
         ASSERT_EQ(wherey(), m.row);
-        ASSERT_EQ(WindowActive(nullptr), t.handle);
-        m.stack.back().saved_column = m.column;  // a foreign raise saves the top's cursor
-        m.stack.back().saved_row = m.row;
       }
     }
     WindowCloseAll();

@@ -1,0 +1,97 @@
+// Load dialogue: splash window, the file picker from the current directory, then the
+// chosen file read into the weekly series.
+#include "app/load_dialogue.h"
+
+#include <cstring>
+
+#include "picker/getfile.h"
+#include "platform/console.h"
+#include "platform/disk.h"
+#include "quotes/reader.h"
+#include "textwin/iscolor.h"
+#include "textwin/window.h"
+
+using namespace pc;
+
+char path[kPathSize];
+
+namespace {
+
+constexpr int kColourAttributes[5] = {0x17, 0x74, 0x17, 0x04, 0x71};
+constexpr int kMonoAttributes[5] = {0x07, 0x04, 0x07, 0x04, 0x0F};
+
+constexpr char kTitle[] = " Vorlind v2.0";
+constexpr char kRights[] = " (c) Vorlind Charting Works ";
+constexpr const char* kIdentity[3] = {
+    "Vorlind Charting Works",
+    "12 Harbour Lane",
+    "Kingsbridge TQ7 1AB",
+};
+
+// The current drive and directory as "C:\DIR\*.*"; false when it cannot be read or
+// would not fit the path buffer.
+bool DefaultPattern() {
+  char directory[kMaxDirectory];
+  const int drive = getdisk();
+  if (getcurdir(drive + 1, directory) != 0) return false;
+  char pattern[kPathSize] = "x:\\";
+  pattern[0] = static_cast<char>('A' + drive);
+  const std::size_t length = std::strlen(directory);
+  std::size_t used = 3;
+  if (used + length + sizeof "\\*.*" > sizeof pattern) return false;
+  std::memcpy(pattern + used, directory, length);
+  used += length;
+  if (pattern[used - 1] != '\\') pattern[used++] = '\\';
+  std::memcpy(pattern + used, "*.*", sizeof "*.*");
+  std::memcpy(path, pattern, sizeof pattern);
+  return true;
+}
+
+}  // namespace
+
+int StockData() {
+  const int* ia_color = IsColor() != 0 ? kColourAttributes : kMonoAttributes;
+
+  char title[sizeof kTitle];
+  char rights[sizeof kRights];
+  std::memcpy(title, kTitle, sizeof kTitle);
+  std::memcpy(rights, kRights, sizeof kRights);
+  Window* splash = WindowOpen(1, 1, 6, 10, 49, ia_color[0], ia_color[1], title, rights);
+  for (int row = 0; row < 3; ++row) {
+    gotoxy(2, row + 1);
+    cputs(kIdentity[row]);
+  }
+
+  if (!DefaultPattern()) {
+    clrscr();
+    cputs("Cannot read the current directory,");
+    gotoxy(1, 2);
+    cputs("or its path is too long.");
+    pc::exit(1);
+  }
+
+  const int ans = FindFile(path, FileSortFunction, SelectFunction, ia_color + 2);
+  if (ans == 27 || ans == 0) return 27;
+
+  pc::FILE* file = pc::fopen(path, "rt");
+  clrscr();
+  gotoxy(2, 4);
+  cputs("Reading Data");
+  if (file == nullptr) {
+    clrscr();
+    pc::perror(path);
+    cprintf("\r\n Press a key");
+    getch();
+    pc::exit(1);
+  }
+  ReadQuoteFile(file);
+  if (WeeksTruncated) {
+    clrscr();
+    cprintf(" Only the first %d weeks were read.", static_cast<int>(NumberWeeks));
+    gotoxy(1, 3);
+    cputs(" Press a key");
+    getch();
+  }
+  WindowClose(splash);
+  return 1;
+}

@@ -1,0 +1,10 @@
+// Load dialogue: chooses a quote file and reads it.
+#pragma once
+
+inline constexpr int kPathSize = 80;  // 79 characters and the terminator
+
+// The pattern handed to the file picker and, on return, the chosen file's full path.
+extern char path[kPathSize];
+
+// 27 when nothing was chosen; 1 after a file was read (data null when it had no week).
+int StockData();

@@ -1,0 +1,197 @@
+// DOS paths to host paths and back: drives, components, aliases resolved.
+#include "platform/dos/paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos/directory.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/errors.h"
+#include "platform/dos/names.h"
+#include "platform/dos/resolve.h"
+
+namespace dos {
+
+namespace {
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+std::vector<std::string> host_components(std::string_view path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.emplace_back(part);
+    }
+    start = end + 1;
+  }
+  return parts;
+}
+
+std::string join(const std::string& root, const std::string& name) {
+  return root == "/" ? "/" + name : root + "/" + name;
+}
+
+}  // namespace
+
+std::string Walk::host() const {
+  std::string out = root;
+  for (const std::string& p : parts) out = join(out, p);
+  return out;
+}
+
+bool working_directory(std::string* host) {
+  std::vector<char> buffer(4096);
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE || buffer.size() > (1u << 20)) {
+      set_errno_error(errno);
+      return false;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+  *host = buffer.data();
+  return true;
+}
+
+bool resolve_component(const std::string& host_dir, std::string_view dos_name, std::string* real) {
+  std::string exact(dos_name);
+  struct stat st {};
+  if (fstatat(AT_FDCWD, join(host_dir, exact).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    *real = std::move(exact);
+    return true;
+  }
+  if (errno != ENOENT && errno != ENAMETOOLONG) {
+    set_errno_error(errno);
+    return false;
+  }
+  std::vector<DirectoryName> names;
+  int error = 0;
+  if (!read_directory(host_dir, &names, &error)) {
+    set_errno_error(error);
+    return false;
+  }
+  std::size_t index = 0;
+  switch (find_name(names, dos_name, &index)) {
+    case Lookup::found:
+      *real = names[index].real;
+      return true;
+    case Lookup::ambiguous:
+      set_error("ambiguous name: several files match it");
+      return false;
+    case Lookup::alias_shared:
+      set_error("short name now shared by several files");
+      return false;
+    case Lookup::missing:
+      break;
+  }
+  set_errno_error(ENOENT);
+  return false;
+}
+
+bool walk_dos_path(std::string_view rest, Walk* walk, bool* trailing_separator) {
+  int drive = kRootDrive;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    char letter = rest[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter < 'A' || letter > 'Z') {
+      set_error("Invalid drive specification");
+      return false;
+    }
+    drive = letter - 'A';
+    rest.remove_prefix(2);
+  }
+  walk->parts.clear();
+  if (!drive_root(drive, &walk->root)) {
+    set_error("Invalid drive specification");
+    return false;
+  }
+  if (!rest.empty() && is_separator(rest[0])) {
+    rest.remove_prefix(1);
+  } else if (drive == kRootDrive) {
+    std::string cwd;
+    if (!working_directory(&cwd)) return false;
+    walk->parts = host_components(cwd);
+  }
+  *trailing_separator = !rest.empty() && is_separator(rest.back());
+  std::size_t start = 0;
+  while (start < rest.size()) {
+    std::size_t end = start;
+    while (end < rest.size() && !is_separator(rest[end])) ++end;
+    std::string_view part = rest.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (walk->at_root()) {
+        set_errno_error(ENOENT);
+        return false;
+      }
+      walk->parts.pop_back();
+      continue;
+    }
+    std::string real;
+    if (!resolve_component(walk->host(), part, &real)) return false;
+    walk->parts.push_back(std::move(real));
+  }
+  return true;
+}
+
+bool dos_form(const std::string& host_absolute, std::string* dos) {
+  std::vector<std::string> parts = host_components(host_absolute);
+  std::string out = "C:\\";
+  std::string dir = "/";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& real = parts[i];
+    std::string shown;
+    if (is_dos_name(real)) {
+      shown = real;
+    } else {
+      std::vector<DirectoryName> names;
+      int error = 0;
+      if (!read_directory(dir, &names, &error)) {
+        set_errno_error(error);
+        return false;
+      }
+      for (const DirectoryName& n : names)
+        if (n.real == real) shown = n.shown;
+      if (shown.empty()) {
+        set_errno_error(ENOENT);
+        return false;
+      }
+    }
+    if (i > 0) out += '\\';
+    out += shown;
+    dir = join(dir, real);
+  }
+  *dos = std::move(out);
+  return true;
+}
+
+bool host_path(const char* dos_path, std::string* host) {
+  if (dos_path == nullptr || host == nullptr) return false;
+  if (dos_path[0] == '\0') {
+    *host = ".";
+    return true;
+  }
+  Walk walk;
+  bool trailing = false;
+  if (!walk_dos_path(dos_path, &walk, &trailing)) return false;
+  std::string out = walk.host();
+  if (trailing && out.back() != '/') out += '/';
+  *host = std::move(out);
+  return true;
+}
+
+void init() {
+  record_start_folder();
+  refresh_drives();
+}
+
+}  // namespace dos

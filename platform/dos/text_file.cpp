@@ -1,0 +1,157 @@
+// Text files: pc::FILE over a non-blocking host descriptor, fopen of DOS paths,
+// open_host_file of host paths, fgets with DOS text-mode line ends.
+#include "platform/dos/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <string>
+
+#include "platform/dos/errors.h"
+#include "platform/dos/host_file.h"
+#include "platform/dos/paths.h"
+
+namespace pc {
+
+// Owns its descriptor.
+struct FILE {
+  int fd;
+  bool text;
+  bool ended = false;
+  std::size_t position = 0;
+  std::size_t length = 0;
+  std::array<char, 4096> buffer{};
+
+  FILE(int descriptor, bool text_mode) : fd(descriptor), text(text_mode) {}
+  ~FILE() { close(fd); }
+  FILE(const FILE&) = delete;
+  FILE& operator=(const FILE&) = delete;
+
+  // The next byte without taking it; -1 at the end.
+  int peek() {
+    if (position == length && !refill()) return -1;
+    return static_cast<unsigned char>(buffer[position]);
+  }
+  int take() {
+    int c = peek();
+    if (c >= 0) ++position;
+    return c;
+  }
+
+ private:
+  bool refill() {
+    while (!ended) {
+      ssize_t n = read(fd, buffer.data(), buffer.size());
+      if (n > 0) {
+        position = 0;
+        length = static_cast<std::size_t>(n);
+        return true;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      // End of file; EAGAIN too: a file that delivers nothing now ends instead of hanging.
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) dos::set_errno_error(errno);
+      ended = true;
+    }
+    return false;
+  }
+};
+
+}  // namespace pc
+
+namespace dos {
+
+namespace {
+
+constexpr int kCtrlZ = 0x1A;  // DOS's end of a text file
+
+const char kNotRegular[] = "not a regular file";
+
+pc::FILE* open_regular(const char* path, bool text) {
+  struct stat st {};
+  // Checked before opening: opening a FIFO or a device can block or act.
+  if (stat(path, &st) != 0) {
+    set_errno_error(errno);
+    return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    set_error(kNotRegular);
+    return nullptr;
+  }
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    set_errno_error(errno);
+    return nullptr;
+  }
+  // It may have been swapped for something else in between.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    set_error(kNotRegular);
+    return nullptr;
+  }
+  return new pc::FILE(fd, text);
+}
+
+}  // namespace
+
+pc::FILE* file_from_descriptor(int fd, bool text) { return new pc::FILE(fd, text); }
+
+pc::FILE* open_host_file(const char* path) {
+  if (path == nullptr || path[0] == '\0') {
+    set_errno_error(ENOENT);
+    return nullptr;
+  }
+  return open_regular(path, true);
+}
+
+}  // namespace dos
+
+namespace pc {
+
+FILE* fopen(const char* path, const char* mode) {
+  if (path == nullptr || mode == nullptr) return nullptr;
+  std::string_view m(mode);
+  // The program writes no files; only reading is offered.
+  if (m.empty() || m[0] != 'r' || m.find_first_of("wa+") != std::string_view::npos) {
+    dos::set_error("only reading is supported");
+    return nullptr;
+  }
+  std::string host;
+  if (path[0] == '\0') {
+    dos::set_errno_error(ENOENT);
+    return nullptr;
+  }
+  if (!dos::host_path(path, &host)) return nullptr;
+  return dos::open_regular(host.c_str(), m.find('b') == std::string_view::npos);
+}
+
+char* fgets(char* buffer, int count, FILE* file) {
+  // Fewer than 2 bytes hold no character: nothing could ever be read.
+  if (buffer == nullptr || file == nullptr || count < 2) return nullptr;
+  int n = 0;
+  while (n < count - 1) {
+    int c = file->take();
+    if (c < 0) break;
+    if (file->text && c == dos::kCtrlZ) {
+      file->ended = true;
+      file->position = file->length;
+      break;
+    }
+    if (file->text && c == '\r' && file->peek() == '\n') c = file->take();
+    buffer[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (n == 0) return nullptr;
+  buffer[n] = '\0';
+  return buffer;
+}
+
+int fclose(FILE* file) {
+  if (file == nullptr) return -1;
+  delete file;
+  return 0;
+}
+
+}  // namespace pc

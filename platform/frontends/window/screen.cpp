@@ -1,0 +1,79 @@
+// Draws the virtual PC's screen into a picture the window shows.
+#include "platform/frontends/window/screen.h"
+
+#include <algorithm>
+
+#include "platform/frontends/window/text_font.h"
+
+namespace frontend::window {
+
+const std::array<std::uint32_t, 16> kTextColours = {
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
+};
+
+namespace {
+
+// The cursor's scan lines, or an empty range when it does not show. A start past
+// the end shows nothing, as on the VGA.
+struct Lines {
+  int first = 0, last = -1;
+};
+Lines cursor_lines(const machine::State& pc) {
+  if (!pc.cursor_visible()) return {};
+  if (pc.cursor_row < 0 || pc.cursor_row >= machine::kRows || pc.cursor_column < 0 ||
+      pc.cursor_column >= machine::kColumns)
+    return {};
+  const int start = pc.cursor_start & 0x1F;
+  const int end = pc.cursor_end & 0x1F;
+  if (start > end || start >= kGlyphHeight) return {};
+  return {start, std::min(end, kGlyphHeight - 1)};
+}
+
+void resize(Picture& out, int width, int height) {
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+}
+
+}  // namespace
+
+bool text_blinks(const machine::State& pc) {
+  if (cursor_lines(pc).last >= 0) return true;
+  return std::any_of(pc.cells.begin(), pc.cells.end(), [](const machine::Cell& c) { return (c.attribute & 0x80) != 0; });
+}
+
+void draw_text(const machine::State& pc, bool blink_on, Picture& out) {
+  resize(out, kTextWidth, kTextHeight);
+  const TextFont& font = text_font();
+  const Lines cursor = cursor_lines(pc);
+  for (int row = 0; row < machine::kRows; ++row) {
+    for (int column = 0; column < machine::kColumns; ++column) {
+      const machine::Cell& cell = pc.cell(row, column);
+      const std::uint32_t bg = kTextColours[(cell.attribute >> 4) & 0x07];
+      const std::uint32_t fg = kTextColours[cell.attribute & 0x0F];
+      const bool shown = blink_on || (cell.attribute & 0x80) == 0;
+      const bool has_cursor = blink_on && row == pc.cursor_row && column == pc.cursor_column;
+      for (int y = 0; y < kGlyphHeight; ++y) {
+        std::uint32_t* line = &out.pixels[static_cast<std::size_t>((row * kGlyphHeight + y) * kTextWidth + column * kGlyphWidth)];
+        const bool cursor_line = has_cursor && y >= cursor.first && y <= cursor.last;
+        for (int x = 0; x < kGlyphWidth; ++x)
+          line[x] = cursor_line || (shown && font.pixel(cell.character, y, x)) ? fg : bg;
+      }
+    }
+  }
+}
+
+void draw_graphics(const machine::State& pc, Picture& out) {
+  const int width = std::clamp(pc.width, 1, machine::kMaxWidth);
+  const int height = std::clamp(pc.height, 1, machine::kMaxHeight);
+  resize(out, width, height);
+  std::array<std::uint32_t, 16> argb{};
+  for (std::size_t i = 0; i < argb.size(); ++i)
+    argb[i] = 0xFF000000U | static_cast<std::uint32_t>(pc.palette[i].r) << 16 |
+              static_cast<std::uint32_t>(pc.palette[i].g) << 8 | pc.palette[i].b;
+  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  for (std::size_t i = 0; i < n; ++i) out.pixels[i] = argb[pc.framebuffer[i] & 0x0F];
+}
+
+}  // namespace frontend::window

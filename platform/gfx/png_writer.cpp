@@ -1,0 +1,92 @@
+// PNG output of the framebuffer through libpng.
+#include "platform/gfx/png_writer.h"
+
+#include <png.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace gfx {
+namespace {
+
+// libpng reports errors by longjmp: this frame holds nothing with a destructor.
+bool encode(std::FILE* file, int width, int height, png_const_colorp palette, int colours,
+            png_bytep const* rows, const char** why) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) {
+    *why = "libpng could not start";
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    *why = "libpng could not start";
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    *why = "libpng failed while writing";
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette, colours);
+  png_write_info(png, info);
+  png_write_image(png, const_cast<png_bytepp>(rows));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool write_png(const std::string& path, const machine::State& state, std::string* why) {
+  auto failed = [why](const std::string& reason) {
+    if (why != nullptr) *why = reason;
+    return false;
+  };
+  if (state.width < 1 || state.width > machine::kMaxWidth || state.height < 1 || state.height > machine::kMaxHeight)
+    return failed("framebuffer size out of range");
+
+  std::vector<png_color> palette;
+  for (const machine::Rgb& c : state.palette) palette.push_back({c.r, c.g, c.b});
+  std::vector<std::uint8_t> pixels(state.framebuffer.begin(),
+                                   state.framebuffer.begin() + static_cast<std::ptrdiff_t>(state.width * state.height));
+  for (std::uint8_t& p : pixels) p = static_cast<std::uint8_t>(p % palette.size());  // every index names an entry
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < state.height; ++y) rows.push_back(pixels.data() + static_cast<std::ptrdiff_t>(y * state.width));
+
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return failed("cannot create a file beside " + path + ": " + std::strerror(errno));
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return failed(std::string("cannot open the temporary file: ") + std::strerror(errno));
+  }
+  ::fchmod(fd, 0644);  // mkstemp makes it private; a picture is for everyone to see
+  const char* reason = "";
+  const bool ok = encode(file, state.width, state.height, palette.data(), static_cast<int>(palette.size()), rows.data(), &reason);
+  const bool flushed = std::fflush(file) == 0 && ::fsync(fd) == 0;
+  const bool closed = std::fclose(file) == 0;
+  if (!ok || !flushed || !closed) {
+    ::unlink(temp.c_str());
+    return failed(ok ? "cannot write " + temp + ": " + std::strerror(errno) : std::string(reason));
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    const std::string err = std::strerror(errno);
+    ::unlink(temp.c_str());
+    return failed("cannot rename " + temp + " to " + path + ": " + err);
+  }
+  return true;
+}
+
+}  // namespace gfx

@@ -1,0 +1,14 @@
+// Writes the framebuffer as an 8-bit indexed PNG with the palette in force.
+#pragma once
+#include <string>
+
+#include "platform/pc/machine.h"
+
+namespace gfx {
+
+// Writes width x height of the framebuffer to `path` by way of a temporary file in the
+// same folder, renamed at the end, so an interrupted run leaves no half picture.
+// False, with the reason in *why when given, on failure.
+bool write_png(const std::string& path, const machine::State& state, std::string* why = nullptr);
+
+}  // namespace gfx

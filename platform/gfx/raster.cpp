@@ -1,0 +1,72 @@
+// The one line rasteriser: Bresenham by closed form, so the visible stretch of any
+// line is found exactly and only those pixels are visited.
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/gfx/surface.h"
+
+namespace gfx {
+namespace {
+
+using u64 = std::uint64_t;
+using i64 = std::int64_t;
+
+// Minor-axis offset at step i of n: i * d / n rounded half up. Fits in 64 bits since
+// i, d <= n < 2^32.
+u64 minor_offset(u64 i, u64 d, u64 n) { return (i * d + n / 2) / n; }
+
+// Smallest i in [0, n + 1] with minor_offset(i) >= target (n + 1 when none).
+u64 first_reaching(u64 target, u64 d, u64 n) {
+  u64 lo = 0, hi = n + 1;
+  while (lo < hi) {
+    u64 mid = lo + (hi - lo) / 2;
+    if (minor_offset(mid, d, n) >= target) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo;
+}
+
+// Steps i (0..n) at which start + step * i lies in [0, limit).
+bool axis_range(i64 start, int step, i64 limit, i64 n, i64* lo, i64* hi) {
+  i64 a = step > 0 ? -start : start - (limit - 1);
+  i64 b = step > 0 ? limit - 1 - start : start;
+  *lo = std::max<i64>(a, 0);
+  *hi = std::min<i64>(b, n);
+  return *lo <= *hi;
+}
+
+}  // namespace
+
+void raster_line(const Surface& s, int x1, int y1, int x2, int y2, std::uint8_t colour, std::uint16_t pattern) {
+  if (s.pixels == nullptr || s.width <= 0 || s.height <= 0) return;
+  const i64 dx = i64{x2} - x1, dy = i64{y2} - y1;
+  const bool x_major = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  const i64 a0 = x_major ? x1 : y1, b0 = x_major ? y1 : x1;
+  const i64 da = x_major ? dx : dy, db = x_major ? dy : dx;
+  const int sa = da < 0 ? -1 : 1, sb = db < 0 ? -1 : 1;
+  const i64 n = da < 0 ? -da : da;
+  const u64 d = static_cast<u64>(db < 0 ? -db : db);
+  const i64 limit_a = x_major ? s.width : s.height, limit_b = x_major ? s.height : s.width;
+
+  i64 lo = 0, hi = 0;
+  if (!axis_range(a0, sa, limit_a, n, &lo, &hi)) return;
+  if (n > 0) {
+    // The minor coordinate b0 + sb * offset(i) must stay in [0, limit_b); offset grows with i.
+    i64 off_lo = 0, off_hi = 0;
+    if (!axis_range(b0, sb, limit_b, static_cast<i64>(d), &off_lo, &off_hi)) return;
+    const u64 un = static_cast<u64>(n);
+    lo = std::max<i64>(lo, static_cast<i64>(first_reaching(static_cast<u64>(off_lo), d, un)));
+    hi = std::min<i64>(hi, static_cast<i64>(first_reaching(static_cast<u64>(off_hi) + 1, d, un)) - 1);
+  } else if (b0 < 0 || b0 >= limit_b) {
+    return;
+  }
+  for (i64 i = lo; i <= hi; ++i) {
+    if (((pattern >> (i % 16)) & 1U) == 0) continue;
+    const i64 a = a0 + sa * i;
+    const i64 b = b0 + sb * static_cast<i64>(n > 0 ? minor_offset(static_cast<u64>(i), d, static_cast<u64>(n)) : 0);
+    const i64 x = x_major ? a : b, y = x_major ? b : a;
+    s.pixels[static_cast<std::size_t>(y * s.width + x)] = colour;
+  }
+}
+
+}  // namespace gfx

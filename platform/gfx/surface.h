@@ -1,0 +1,75 @@
+// Inner workings of the graphics surface that tests and tools reach: error codes,
+// line patterns, the line rasteriser over any caller-owned surface, driver and font
+// files, and a reset to power-on.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace gfx {
+
+// What initgraph writes back on failure (and last_error() keeps).
+inline constexpr int kOk = 0;
+inline constexpr int kErrorNotDetected = -2;   // VORLIND_ADAPTER or the driver asked for names no adapter we know
+inline constexpr int kErrorFileNotFound = -3;  // no driver file, or a directory that resolves to nothing
+inline constexpr int kErrorDamaged = -4;       // bad magic, version, length or checksum
+inline constexpr int kErrorWrongDriver = -5;   // a sound file that serves another adapter
+inline constexpr int kErrorInvalidMode = -10;  // a mode the loaded driver does not offer
+inline constexpr int kErrorBadArgument = -11;  // a colour, style or palette entry out of range
+
+// Line patterns, bit k for the k-th pixel from the first end point (then repeating).
+inline constexpr std::uint16_t kSolidPattern = 0xFFFF;
+inline constexpr std::uint16_t kDottedPattern = 0x3333;  // 2 on, 2 off
+inline constexpr std::uint16_t kCenterPattern = 0x39FF;  // 9 on, 2 off, 3 on, 2 off
+inline constexpr std::uint16_t kDashedPattern = 0x0FFF;  // 12 on, 4 off
+
+// Pixels as colour indexes, rows of `width` from the top.
+struct Surface {
+  std::uint8_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+// Draws from (x1, y1) to (x2, y2) inclusive, clipped to the surface; any int is safe.
+void raster_line(const Surface& surface, int x1, int y1, int x2, int y2, std::uint8_t colour,
+                 std::uint16_t pattern);
+
+struct ModeInfo {
+  int number = 0, width = 0, height = 0, colours = 0;
+};
+
+struct DriverInfo {
+  std::vector<int> drivers;  // adapters the file serves
+  std::vector<ModeInfo> modes;
+};
+
+// kOk, kErrorDamaged, or kErrorWrongDriver when the file does not serve `driver`.
+int parse_driver(std::span<const std::uint8_t> bytes, int driver, DriverInfo* out);
+
+struct StrokeFont {
+  struct Glyph {
+    int advance = 0;             // font units
+    bool present = false;
+    std::size_t first = 0, count = 0;
+  };
+  struct Vertex {
+    int x = 0, y = 0;            // y up from the baseline; pen_up lifts the pen
+    bool pen_up = false;
+  };
+  int cap_height = 1;            // font units, baseline to the top of a capital
+  int descent = 0;
+  std::vector<Glyph> glyphs = std::vector<Glyph>(256);  // by byte
+  std::vector<Vertex> vertices;
+};
+
+// False with a reason when the bytes are no sound font file.
+bool parse_font(std::span<const std::uint8_t> bytes, StrokeFont* out, std::string* why);
+
+// The most recent failure of initgraph, setgraphmode or a setter; kOk after success.
+int last_error();
+
+// Forgets driver, fonts and drawing state (tests start from here, after machine::reset).
+void reset();
+
+}  // namespace gfx

@@ -1,0 +1,288 @@
+// Directory search, aliases resolved back, the current directory and the PATH search
+// on temporary trees.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/disk.h"
+#include "platform/dos/host_file.h"
+#include "platform/dos/paths.h"
+#include "tests/platform/dos/tree.h"
+
+namespace {
+
+using test::Entry;
+using test::list;
+using test::names;
+using test::Tree;
+
+std::string first_line(const std::string& dos_path) {
+  pc::FILE* f = pc::fopen(dos_path.c_str(), "rt");
+  if (f == nullptr) return std::string("error: ") + dos::last_error_text();
+  char line[80];
+  std::string out = pc::fgets(line, 80, f) ? line : "";
+  pc::fclose(f);
+  return out;
+}
+
+TEST(FindFirst, AttributesOfEachKind) {
+  Tree t;
+  t.file("plain.txt");
+  t.file("locked.txt", "x\n", 0444);
+  t.file(".hidden", "x\n", 0644);
+  t.file(".hidro", "x\n", 0444);
+  t.dir("sub");
+  t.dir(".git");
+  t.dir("ro", 0555);
+  t.link("plain.txt", "tofile");
+  t.link("sub", "todir");
+  std::vector<Entry> got = list(t.dos("*.*"));
+  std::vector<Entry> want = {
+      {".", 0x10},      {"..", 0x10},        {"git~", 0x10},
+      {"hidden~", 0x02}, {"hidro~", 0x02},   // dot files are hidden exactly, whatever their mode
+      {"locked.txt", 0x01}, {"plain.txt", 0x20}, {"ro", 0x10}, {"sub", 0x10},
+      {"todir", 0x10},  {"tofile", 0x20},    // links followed
+  };
+  EXPECT_EQ(got, want);
+}
+
+TEST(FindFirst, OnlyDirectoriesAndRegularFilesNeverHanging) {
+  alarm(10);  // a FIFO opened by mistake would block here
+  Tree t;
+  t.file("keep.txt");
+  t.fifo("pipe");
+  t.socket("sock");
+  t.link("loop2", "loop1");
+  t.link("loop1", "loop2");
+  t.link("nowhere", "dangling");
+  EXPECT_EQ(names(list(t.dos("*.*"))), (std::vector<std::string>{".", "..", "keep.txt"}));
+  for (const char* n : {"pipe", "sock", "loop1", "dangling"}) {
+    EXPECT_EQ(pc::fopen(t.dos(n).c_str(), "rt"), nullptr) << n;
+    pc::ffblk block{};
+    EXPECT_NE(pc::findfirst(t.dos(n).c_str(), &block, 0xFFFF), 0) << n;
+  }
+  EXPECT_EQ(first_line(t.dos("pipe")), "error: not a regular file");
+  EXPECT_EQ(first_line(t.dos("sock")), "error: not a regular file");
+  EXPECT_EQ(first_line(t.dos("loop1")), "error: Too many levels of symbolic links");
+  alarm(0);
+}
+
+TEST(FindFirst, ListingDoesNotDependOnCreationOrder) {
+  Tree a, b;
+  std::vector<std::string> files = {"acme-2023.txt", "acme_2023.txt", "zeta file.csv", "b.txt", "Quarterly-1.csv",
+                                    "quarterly-1.csv", "x"};
+  for (const auto& f : files) a.file(f);
+  std::reverse(files.begin(), files.end());
+  for (const auto& f : files) b.file(f);
+  EXPECT_EQ(list(a.dos("*.*")), list(b.dos("*.*")));
+}
+
+TEST(FindFirst, PatternAndAttributeMask) {
+  Tree t;
+  t.file("a.txt");
+  t.file("B.TXT");
+  t.file("c.csv");
+  t.file("README");
+  t.file(".secret.txt");
+  t.dir("docs.txt");
+  EXPECT_EQ(names(list(t.dos("*.TXT"))), (std::vector<std::string>{"secret~.txt", "B.TXT", "a.txt", "docs.txt"}));
+  // Without the directory and hidden bits asked for, only ordinary files.
+  EXPECT_EQ(names(list(t.dos("*.txt"), 0)), (std::vector<std::string>{"B.TXT", "a.txt"}));
+  EXPECT_EQ(names(list(t.dos("*"))), (std::vector<std::string>{".", "..", "README"}));
+  // A name without wildcards finds the one entry it means, case-blind.
+  EXPECT_EQ(names(list(t.dos("readme"))), (std::vector<std::string>{"README"}));
+  pc::ffblk block{};
+  EXPECT_NE(pc::findfirst(t.dos("*.pdf").c_str(), &block, 0xFFFF), 0);
+  EXPECT_NE(pc::findfirst(t.dos("missing\\*.*").c_str(), &block, 0xFFFF), 0);
+  EXPECT_NE(pc::findnext(&block), 0);  // no search running: nothing, no crash
+}
+
+TEST(FindFirst, RootListsNoDotEntries) {
+  std::vector<std::string> root = names(list("C:\\*.*"));
+  EXPECT_EQ(std::count(root.begin(), root.end(), ".."), 0);
+  EXPECT_EQ(std::count(root.begin(), root.end(), "."), 0);
+  EXPECT_EQ(std::count(root.begin(), root.end(), "tmp"), 1);
+}
+
+TEST(FindFirst, StopsAtTheSixteenBitCount) {
+  Tree t;
+  for (int i = 0; i < 32800; ++i) {
+    int fd = open(t.host("f" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0644);
+    close(fd);
+  }
+  EXPECT_EQ(list(t.dos("*.*")).size(), 32767u);
+}
+
+TEST(Aliases, ListedAndResolvedBack) {
+  Tree t;
+  // Names sharing their start, names sharing their end, and a pair sharing both.
+  const char* files[] = {"acme-2023.txt", "acme-2024.txt", "beta-2023.txt", "long name one.csv",
+                         "long-name-one.csv", "Data Report.txt"};
+  for (const char* f : files) t.file(f, std::string(f) + "\n");
+  std::vector<Entry> got = list(t.dos("*.*"));
+  ASSERT_EQ(got.size(), 2 + std::size(files));
+  for (const Entry& e : got) {
+    EXPECT_LE(e.name.size(), 12u);
+    if (e.name == "." || e.name == "..") continue;
+    // Every alias leads back to its own file, and only to it.
+    std::string line = first_line(t.dos(e.name));
+    EXPECT_NE(line.rfind("error", 0), 0u) << e.name << ": " << line;
+    std::string host;
+    ASSERT_TRUE(dos::host_path(t.dos(e.name).c_str(), &host));
+    EXPECT_EQ(line, host.substr(t.root().size() + 1) + "\n");
+  }
+  std::vector<std::string> n = names(got);
+  EXPECT_NE(std::find(n.begin(), n.end(), "acm~2023.txt"), n.end());
+  EXPECT_NE(std::find(n.begin(), n.end(), "acm~2024.txt"), n.end());
+  EXPECT_NE(std::find(n.begin(), n.end(), "bet~2023.txt"), n.end());
+  EXPECT_NE(std::find(n.begin(), n.end(), "Dat~port.txt"), n.end());
+  EXPECT_EQ(std::find(n.begin(), n.end(), "lon~gone.csv"), n.end());  // shared: hashed forms instead
+  EXPECT_EQ(first_line(t.dos("ACM~2023.TXT")), "acme-2023.txt\n");  // aliases are case-blind too
+}
+
+TEST(Aliases, AnAliasThatBecameAmbiguousOpensNothing) {
+  Tree t;
+  t.file("acme-2023.txt", "first\n");
+  ASSERT_EQ(names(list(t.dos("*.txt"))), (std::vector<std::string>{"acm~2023.txt"}));
+  t.file("acme_2023.txt", "second\n");
+  EXPECT_EQ(first_line(t.dos("acm~2023.txt")), "error: short name now shared by several files");
+  // The new forms each lead to their own file.
+  for (const Entry& e : list(t.dos("*.txt"))) {
+    std::string line = first_line(t.dos(e.name));
+    EXPECT_TRUE(line == "first\n" || line == "second\n") << e.name;
+  }
+  t.file("gone-2023.txt");
+  ASSERT_EQ(names(list(t.dos("gon*.txt"))), (std::vector<std::string>{"gon~2023.txt"}));
+  unlink(t.host("gone-2023.txt").c_str());
+  EXPECT_EQ(first_line(t.dos("gon~2023.txt")), "error: No such file or directory");
+}
+
+TEST(Lookups, ExactFirstThenCaseBlindWhenUnique) {
+  Tree t;
+  t.file("data.txt", "lower\n");
+  t.file("README", "upper\n");
+  t.file("readme", "lower\n");
+  t.dir("Stocks");
+  t.file("Stocks/ibm.csv", "ibm\n");
+  EXPECT_EQ(first_line(t.dos("DATA.TXT")), "lower\n");
+  EXPECT_EQ(first_line(t.dos("README")), "upper\n");
+  EXPECT_EQ(first_line(t.dos("readme")), "lower\n");
+  EXPECT_EQ(first_line(t.dos("ReadMe")), "error: ambiguous name: several files match it");
+  EXPECT_EQ(first_line(t.dos("STOCKS\\IBM.CSV")), "ibm\n");
+  EXPECT_EQ(first_line(t.dos("stocks/./..\\Stocks\\ibm.csv")), "ibm\n");
+  EXPECT_EQ(first_line(t.dos("Stocks")), "error: not a regular file");
+}
+
+TEST(HostPath, DirectoriesFilesAndTheWorkingDirectory) {
+  Tree t;
+  t.dir("Build Output");
+  t.file("Build Output/EGAVGA.BGI");
+  std::string host;
+  std::string alias = names(list(t.dos("*.*"))).back();
+  ASSERT_EQ(alias, "Bui~tput");
+  ASSERT_TRUE(dos::host_path((t.dos(alias) + "\\").c_str(), &host));
+  EXPECT_EQ(host, t.host("Build Output/"));
+  ASSERT_TRUE(dos::host_path((t.dos(alias) + "\\egavga.bgi").c_str(), &host));
+  EXPECT_EQ(host, t.host("Build Output/EGAVGA.BGI"));
+  EXPECT_FALSE(dos::host_path((t.dos(alias) + "\\cga.bgi").c_str(), &host));
+  EXPECT_STREQ(dos::last_error_text(), "No such file or directory");
+  ASSERT_TRUE(dos::host_path("", &host));
+  EXPECT_EQ(host, ".");
+  test::InDirectory in(t.host("Build Output"));
+  ASSERT_TRUE(dos::host_path("EGAVGA.BGI", &host));
+  EXPECT_EQ(host, t.host("Build Output/EGAVGA.BGI"));
+  ASSERT_TRUE(dos::host_path("..\\", &host));
+  EXPECT_EQ(host, t.root() + "/");
+}
+
+TEST(GetCurDir, WorkingDirectoryInDosForm) {
+  Tree t;
+  t.dir("acme-2023-reports");
+  test::InDirectory in(t.host("acme-2023-reports"));
+  char dir[pc::kMaxDirectory];
+  ASSERT_EQ(pc::getcurdir(0, dir), 0);
+  EXPECT_EQ(std::string("C:\\") + dir, t.dos("acm~orts"));
+  ASSERT_EQ(pc::getcurdir(3, dir), 0);
+  EXPECT_EQ(std::string("C:\\") + dir, t.dos("acm~orts"));
+}
+
+TEST(GetCurDir, APathThatJustFitsAndOneThatDoesNot) {
+  Tree t;
+  // "tmp\vdXXXXXX" is 12 characters; five "\aaaaaaaa" make 57; the last part takes it to 63 or 64.
+  std::string base = "aaaaaaaa/aaaaaaaa/aaaaaaaa/aaaaaaaa/aaaaaaaa";
+  std::filesystem::create_directories(t.host(base + "/bbbbb"));
+  std::filesystem::create_directories(t.host(base + "/bbbbbb"));
+  char dir[pc::kMaxDirectory + 16];
+  std::fill(std::begin(dir), std::end(dir), '#');
+  {
+    test::InDirectory in(t.host(base + "/bbbbb"));
+    ASSERT_EQ(pc::getcurdir(0, dir), 0);
+    EXPECT_EQ(std::strlen(dir), 63u);
+  }
+  std::fill(std::begin(dir), std::end(dir), '#');
+  {
+    test::InDirectory in(t.host(base + "/bbbbbb"));
+    EXPECT_NE(pc::getcurdir(0, dir), 0);
+    EXPECT_EQ(dir[0], '#');  // nothing written, nothing truncated
+    EXPECT_STREQ(dos::last_error_text(), "File name too long");
+  }
+}
+
+TEST(SearchPath, WorkingDirectoryThenPathInOrder) {
+  Tree t;
+  t.dir("cwd");
+  t.dir("one");
+  t.dir("Two Bin");
+  t.file("one/egavga.bgi");
+  t.file("Two Bin/EgaVga.BGI");
+  t.file("Two Bin/cga.bgi");
+  t.dir("one/CGA.BGI");  // a directory of that name is no answer
+  std::string old_path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (t.host("none") + ":" + t.host("Two Bin") + ":" + t.host("one")).c_str(), 1);
+  test::InDirectory in(t.host("cwd"));
+  const char* found = pc::searchpath("egavga.bgi");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(std::string(found), t.dos("TwoBin~") + "\\EgaVga.BGI");
+  found = pc::searchpath("CGA.BGI");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(std::string(found), t.dos("TwoBin~") + "\\cga.bgi");
+  t.file("cwd/EGAVGA.BGI");
+  found = pc::searchpath("egavga.bgi");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(std::string(found), t.dos("cwd") + "\\EGAVGA.BGI");  // the working directory first
+  EXPECT_EQ(pc::searchpath("att.bgi"), nullptr);
+  setenv("PATH", old_path.c_str(), 1);
+}
+
+TEST(SearchPath, AnAnswerThatWouldNotFitIsNoAnswer) {
+  Tree t;
+  // 79 characters fit the answer, 80 do not.
+  // Build two directories of 8.3 parts whose answers are 79 and 80 characters long.
+  std::string dos_len = t.dos("");
+  std::string partial;
+  while (dos_len.size() + 9 < 79 - 13) {
+    partial += "/dddddddd";
+    dos_len += "\\dddddddd";
+  }
+  std::size_t room = 79 - 13 - dos_len.size();  // one more part, then "\12345678.123"
+  std::string just = partial + "/" + std::string(room - 1, 'j');
+  std::string over = partial + "/" + std::string(room, 'o');
+  ASSERT_LE(room - 1, 8u);
+  ASSERT_GE(room - 1, 1u);
+  std::filesystem::create_directories(t.host(just.substr(1)));
+  std::filesystem::create_directories(t.host(over.substr(1)));
+  t.file(over.substr(1) + "/12345678.123");
+  t.file(just.substr(1) + "/12345678.123");
+  std::string old_path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (t.host(over.substr(1)) + ":" + t.host(just.substr(1))).c_str(), 1);
+  const char* found = pc::searchpath("12345678.123");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(std::strlen(found), 79u);
+  EXPECT_NE(std::string(found).find("jjj"), std::string::npos);
+  setenv("PATH", t.host(over.substr(1)).c_str(), 1);
+  EXPECT_EQ(pc::searchpath("12345678.123"), nullptr);
+  setenv("PATH", old_path.c_str(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// Text: stroked fonts loaded on first use, the fallback to the built-in font, glyph-less
+// bytes, metrics, justification and the chart title's fit in its 20-pixel margin.
+#include <gtest/gtest.h>
+
+#include "tests/platform/gfx/gfx_fixture.h"
+
+namespace {
+
+using gfxtest::GfxTest;
+using namespace pc;
+
+TEST_F(GfxTest, TextHeightPerFontAndSize) {
+  ASSERT_EQ(open("vga"), VGA);
+  struct Case {
+    int font, size, height;
+  };
+  const Case cases[] = {{DEFAULT_FONT, 1, 8}, {DEFAULT_FONT, 2, 16}, {DEFAULT_FONT, 0, 8}, {TRIPLEX_FONT, 2, 8},
+                        {TRIPLEX_FONT, 4, 16}, {TRIPLEX_FONT, 0, 7}, {SMALL_FONT, 0, 7},  {SMALL_FONT, 4, 12}};
+  for (const Case& c : cases) {
+    settextstyle(c.font, HORIZ_DIR, c.size);
+    EXPECT_EQ(textheight("Ag"), c.height) << c.font << " size " << c.size;
+    EXPECT_EQ(textheight(""), c.height) << "the same for every text";
+  }
+}
+
+TEST_F(GfxTest, BytesWithoutAGlyphDrawNothingAndTakeNoWidth) {
+  ASSERT_EQ(open("vga"), VGA);
+  for (int font : {DEFAULT_FONT, TRIPLEX_FONT, SMALL_FONT}) {
+    SCOPED_TRACE(font);
+    settextstyle(font, HORIZ_DIR, font == DEFAULT_FONT ? 1 : 0);
+    EXPECT_GT(textwidth("ACME"), 0);
+    EXPECT_EQ(textwidth("ACME\n"), textwidth("ACME"));
+    EXPECT_EQ(textwidth("\x01\x1b\x7f"), 0);
+    cleardevice();
+    moveto(100, 100);
+    outtext("\n\x01\x7f");
+    EXPECT_EQ(ink_count(), 0);
+  }
+  settextstyle(SMALL_FONT, HORIZ_DIR, 0);
+  EXPECT_EQ(textwidth("\xC8\xB3\xE9"), 0) << "the stroked fonts cover bytes 32..126";
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  EXPECT_EQ(textwidth("\xC8"), 8) << "the built-in font shows the box-drawing bytes";
+}
+
+TEST_F(GfxTest, TriplexJHasAWidth) {
+  ASSERT_EQ(open("vga"), VGA);
+  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
+  EXPECT_GT(textwidth("J"), textwidth("I") / 2);
+  moveto(10, 10);
+  outtext("J");
+  gfxtest::GfxTest::Box box;
+  ASSERT_TRUE(inked(&box));
+  EXPECT_GE(box.left, 10) << "the J stands right of its start";
+  EXPECT_LE(box.right, 10 + textwidth("J"));
+}
+
+TEST_F(GfxTest, MissingOrDamagedFontFallsBackToTheBuiltInFont) {
+  gfxtest::fs::remove(dir_ / "TRIP.CHR");
+  std::vector<std::uint8_t> small = gfxtest::read_bytes(dir_ / "LITT.CHR");
+  small[small.size() / 2] ^= 0x40;
+  gfxtest::write_bytes(dir_ / "LITT.CHR", small);
+  ASSERT_EQ(open("vga"), VGA);
+
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
+  moveto(0, 0);
+  outtext("Ab");
+  std::vector<std::uint8_t> reference(machine::state().framebuffer.begin(), machine::state().framebuffer.end());
+  const int width = textwidth("Ab");
+
+  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
+  EXPECT_EQ(textheight("Ab"), 16);
+  EXPECT_EQ(textwidth("Ab"), width);
+  cleardevice();
+  outtext("Ab");
+  EXPECT_TRUE(std::equal(reference.begin(), reference.end(), machine::state().framebuffer.begin()));
+
+  settextstyle(SMALL_FONT, HORIZ_DIR, 0);
+  EXPECT_EQ(textheight("Ab"), 8) << "user size in the built-in font is size 1";
+}
+
+TEST_F(GfxTest, FontIsReadOnFirstUseFromTheDriverDirectory) {
+  const std::vector<std::uint8_t> triplex = gfxtest::read_bytes(dir_ / "TRIP.CHR");
+  gfxtest::fs::remove(dir_ / "TRIP.CHR");
+  ASSERT_EQ(open("vga"), VGA);
+  gfxtest::write_bytes(dir_ / "TRIP.CHR", triplex);  // there by the time it is first used
+  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
+  EXPECT_EQ(textheight("A"), 8);
+  gfxtest::fs::remove(dir_ / "TRIP.CHR");  // once read, kept until closegraph
+  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
+  EXPECT_EQ(textheight("A"), 16);
+}
+
+TEST_F(GfxTest, JustificationPlacesTextAndMovesThePositionOnlyWhenLeftAligned) {
+  ASSERT_EQ(open("vga"), VGA);
+  for (int font : {DEFAULT_FONT, TRIPLEX_FONT, SMALL_FONT}) {
+    SCOPED_TRACE(font);
+    settextstyle(font, HORIZ_DIR, font == SMALL_FONT ? 0 : 2);
+    const int w = textwidth("HELLO"), h = textheight("HELLO");
+    struct Case {
+      int horizontal, vertical;
+    };
+    for (Case c : {Case{CENTER_TEXT, CENTER_TEXT}, Case{LEFT_TEXT, TOP_TEXT}, Case{RIGHT_TEXT, BOTTOM_TEXT}}) {
+      cleardevice();
+      settextjustify(c.horizontal, c.vertical);
+      moveto(300, 150);
+      outtext("HELLO");
+      GfxTest::Box box;
+      ASSERT_TRUE(inked(&box));
+      const int left = c.horizontal == CENTER_TEXT ? 300 - w / 2 : c.horizontal == RIGHT_TEXT ? 300 - w : 300;
+      const int top = c.vertical == CENTER_TEXT ? 150 - h / 2 : c.vertical == BOTTOM_TEXT ? 150 - h : 150;
+      // Capitals fill the text box, less the side bearings of the first and last letter.
+      EXPECT_GE(box.left, left);
+      EXPECT_LE(box.left, left + 3);
+      EXPECT_LE(box.right, left + w);
+      EXPECT_GE(box.right, left + w - 4);
+      EXPECT_GE(box.top, top);
+      EXPECT_LE(box.top, top + 1);
+      // Stroked capitals stand on the box's last row, bitmap ones a cell row above it.
+      EXPECT_LE(box.bottom, top + h);
+      EXPECT_GE(box.bottom, top + h - 3);
+      // The position moves on only after left-aligned text.
+      linerel(0, 100);
+      EXPECT_NE(pixel(c.horizontal == LEFT_TEXT ? 300 + w : 300, 200), 0);
+    }
+  }
+}
+
+TEST_F(GfxTest, ChartTitleFitsItsTwentyPixelMargin) {
+  // The chart's title: the name at h / 4 + 5 with h the small font's height, the
+  // date at h plus the triplex height, both centred.
+  ASSERT_EQ(open("vga"), VGA);
+  settextjustify(CENTER_TEXT, CENTER_TEXT);
+  settextstyle(SMALL_FONT, HORIZ_DIR, 0);
+  const int h = textheight("ACME CORP\n");
+  ASSERT_GT(h, 0);
+  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
+  auto rows = [](int colour, int* top, int* bottom) {
+    *top = 1000;
+    *bottom = -1;
+    for (int y = 0; y < 350; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (pixel(x, y) == colour) {
+          *top = std::min(*top, y);
+          *bottom = std::max(*bottom, y);
+        }
+  };
+  setcolor(2);
+  moveto(319, h / 4 + 5);
+  outtext("ACME CORP\n");
+  setcolor(3);
+  moveto(319, h + textheight("01/05/88"));
+  outtext("010588");  // the date's digits; its slashes reach a little above and below
+  int name_top = 0, name_bottom = 0, date_top = 0, date_bottom = 0;
+  rows(2, &name_top, &name_bottom);
+  rows(3, &date_top, &date_bottom);
+  EXPECT_GE(name_top, 0);
+  EXPECT_LT(name_bottom, date_top) << "the lines do not touch";
+  EXPECT_LT(date_bottom, 20) << "clear of the plot area";
+  EXPECT_GE(name_bottom - name_top, 7) << "the name is large enough to read";
+  setcolor(4);
+  moveto(319, h + textheight("01/05/88"));
+  outtext("01/05/88");
+  rows(4, &date_top, &date_bottom);
+  EXPECT_LE(date_bottom, 22);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The window front end on a real X server (Xvfb): keys typed with xdotool, screenshots
+# of the text screen and of both graphics modes, the graphics screenshots scaled back
+# and compared with the framebuffer, resize, the window close, and no display.
+#   xvfb_test.sh WINDOW_DEMO X_CLOSE OUT_DIR
+set -u
+demo=$1 x_close=$2 out=$3
+rm -rf "$out" && mkdir -p "$out"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+xvfb=$!
+cleanup() {
+  [ -n "${demo_pid:-}" ] && kill "$demo_pid" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$out/display")
+unset SDL_VIDEODRIVER VORLIND_WINDOW_ALLOW_DUMMY
+
+# Waits until the demo has printed its n-th "ready" (it is then waiting for keys).
+wait_ready() {
+  for _ in $(seq 200); do
+    [ "$(grep -c '^ready' "$out/demo.out")" -ge "$1" ] && { sleep 0.2; return 0; }
+    sleep 0.05
+  done
+  fail "the demo never got ready ($1)"
+  return 1
+}
+ready_count() { grep -c '^ready' "$out/demo.out"; }
+# Types keys and waits until the demo has read them and waits again.
+press() {
+  local before
+  before=$(ready_count)
+  xdotool key "$@"
+  wait_ready $((before + 1))
+}
+shot() { import -window "$wid" "$out/$1.png"; }
+# A screenshot scaled back to the PC's own pixels (nearest neighbour).
+back() { convert "$out/$1.png" -filter point -resize "$2!" "$out/$1-back.png"; }
+pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
+keys_seen() { sed -n 's/^keys: //p' "$out/demo.out" | tr '\n' ' ' | sed 's/ $//'; }
+
+start_demo() {
+  "$demo" "$@" >"$out/demo.out" 2>"$out/demo.err" &
+  demo_pid=$!
+  wid=$(timeout 10 xdotool search --sync --name '^Vorlind$' | head -1)
+  [ -n "$wid" ] || { fail "no window titled Vorlind"; exit 1; }
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+}
+
+start_demo "$out/frame.ppm"
+wait_ready 1
+read -r w h < <(xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+echo "window ${w}x${h}"
+[ $((w * 3)) -eq $((h * 4)) ] || fail "the window opens at ${w}x${h}, not 4:3"
+shot text
+
+# Keys: every extended key of the table, Enter, Tab, Ctrl+letter, text, a lone modifier.
+press F1 F10 shift+Tab Home End Prior Next Up Down Left Right Insert Delete \
+  Return Tab BackSpace ctrl+b a shift+a Shift_L KP_Up udiaeresis
+sleep 0.5
+expected="0 59 0 68 0 15 0 71 0 79 0 73 0 81 0 72 0 80 0 75 0 77 0 82 0 83 13 9 8 2 97 65 0 72 129"
+got=$(keys_seen)
+[ "$got" = "$expected" ] || fail "keys: got '$got', expected '$expected'"
+
+# The text screen: PC colours in the swatch row, scaled back to 640 x 350.
+back text 640x350
+for case in "7 AAAAAA" "1 0000AA" "4 AA0000" "6 AA5500" "9 5555FF" "14 FFFF55" "15 FFFFFF"; do
+  read -r n rgb <<<"$case"
+  got=$(pixel "$out/text-back.png" $(((40 + 2 * n) * 8 + 4)) $((21 * 14 + 7)))
+  [ "${got:0:6}" = "$rgb" ] || fail "text colour $n shows as $got, not $rgb"
+done
+
+# Graphics: the screenshot, scaled back, is the framebuffer the demo drew.
+compare_chart() {
+  local name=$1 size=$2 lines
+  shot "$name"
+  back "$name" "$size"
+  lines=$(compare -metric AE "$out/$name-back.png" "$out/frame.ppm" "$out/$name-diff.png" 2>&1)
+  echo "$name: $lines pixels differ"
+  [ "$lines" = "0" ] || fail "$name: $lines pixels differ from the framebuffer (see $out/$name-diff.png)"
+}
+press g && compare_chart chart640 640x350
+press c && compare_chart chart320 320x200
+
+# Resize to a wide window: the picture stays 4:3 between black bars, and is redrawn.
+xdotool windowsize "$wid" 1200 600
+sleep 0.5
+shot wide
+[ "$(pixel "$out/wide.png" 150 300 | cut -c1-6)" = "000000" ] || fail "no letterbox bar at the left"
+[ "$(pixel "$out/wide.png" 200 1 | cut -c1-6)" = "AAAAAA" ] || fail "the top frame line is not at the picture's edge"
+convert "$out/wide.png" -crop 800x600+200+0 +repage -filter point -resize '320x200!' "$out/wide-back.png"
+lines=$(compare -metric AE "$out/wide-back.png" "$out/frame.ppm" null: 2>&1)
+[ "$lines" = "0" ] || fail "wide: $lines pixels differ from the framebuffer"
+
+press t && shot text-again
+
+# Closing the window ends the demo as Escape would: farewell, exit status 0.
+"$x_close" "$wid" || fail "could not send the close"
+wait "$demo_pid"; status=$?
+demo_pid=
+[ "$status" -eq 0 ] || fail "closing the window: exit status $status"
+grep -q '^keys: 27$' "$out/demo.out" || fail "closing the window gave no Escape"
+grep -q '^farewell$' "$out/demo.out" || fail "no farewell after the close"
+
+# A program that never leaves on Escape still ends, with status 0.
+start_demo --stubborn
+wait_ready 1
+"$x_close" "$wid"
+timeout 20 tail --pid="$demo_pid" -f /dev/null; wait "$demo_pid"; status=$?
+demo_pid=
+[ "$status" -eq 0 ] || fail "stubborn program after the close: exit status $status"
+
+# No display: one line, exit status 1, no invisible window.
+for env_case in "DISPLAY=" "DISPLAY=:999" "SDL_VIDEODRIVER=offscreen"; do
+  env -u DISPLAY $env_case "$demo" >"$out/nodisplay.out" 2>"$out/nodisplay.err" </dev/null
+  status=$?
+  [ "$status" -eq 1 ] || fail "$env_case: exit status $status"
+  [ "$(cat "$out/nodisplay.err")" = "window_demo: no display" ] || fail "$env_case: said '$(cat "$out/nodisplay.err")'"
+done
+
+[ "$failures" -eq 0 ] && echo "window under Xvfb: ok (screenshots in $out)"
+exit $((failures > 0))
