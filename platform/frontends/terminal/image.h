@@ -41,7 +41,8 @@ inline constexpr const char* kKittyDeleteAll = "\x1b_Ga=d,q=2\x1b\\";
 // Symbol art: chafa block and border symbols after downscale_keep_lines to 2 x 4
 // pixels a cell; each of the `rows` lines placed at (row, column), 0-based, by a
 // cursor move, attributes reset at the end.
-enum class SymbolColours { truecolor, c256, c16, c8 };
+// none: the terminal's own foreground and background only (a terminal without colours).
+enum class SymbolColours { truecolor, c256, c16, c8, none };
 std::string encode_symbols(const Indexed& image, const Palette& palette, int columns, int rows,
                            int row, int column, SymbolColours colours);
 

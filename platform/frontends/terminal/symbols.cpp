@@ -24,6 +24,7 @@ ChafaCanvasMode canvas_mode(SymbolColours colours) {
     case SymbolColours::c256: return CHAFA_CANVAS_MODE_INDEXED_256;
     case SymbolColours::c16: return CHAFA_CANVAS_MODE_INDEXED_16;
     case SymbolColours::c8: return CHAFA_CANVAS_MODE_INDEXED_8;
+    case SymbolColours::none: return CHAFA_CANVAS_MODE_FGBG;
   }
   return CHAFA_CANVAS_MODE_INDEXED_16;
 }
@@ -44,7 +45,9 @@ std::string encode_symbols(const Indexed& image, const Palette& palette, int col
                            int row, int column, SymbolColours colours) {
   std::string out;
   if (columns <= 0 || rows <= 0 || image.width <= 0 || image.height <= 0) return out;
-  const Indexed small = downscale_keep_lines(image, columns * 2, rows * 4);
+  // 2 x 4 pixels a cell keep the lines; blown up to chafa's own 8 x 8 a cell, so that
+  // it does not resample (its smoothing dims and smears a line over two rows).
+  const Indexed small = scale_nearest(downscale_keep_lines(image, columns * 2, rows * 4), columns * 8, rows * 8);
   std::vector<std::uint8_t> rgba(small.pixels.size() * 4);
   for (std::size_t i = 0; i < small.pixels.size(); ++i) {
     const machine::Rgb& c = palette[small.pixels[i] & 0x0F];
@@ -57,7 +60,7 @@ std::string encode_symbols(const Indexed& image, const Palette& palette, int col
   chafa_canvas_config_set_pixel_mode(config.get(), CHAFA_PIXEL_MODE_SYMBOLS);
   chafa_canvas_config_set_canvas_mode(config.get(), canvas_mode(colours));
   chafa_canvas_config_set_geometry(config.get(), columns, rows);
-  chafa_canvas_config_set_cell_geometry(config.get(), 2, 4);
+  chafa_canvas_config_set_cell_geometry(config.get(), 8, 8);
   chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
   SymbolMap map(chafa_symbol_map_new());

@@ -212,8 +212,10 @@ bool Terminal::open(std::string* error) {
     symbol_colours_ = SymbolColours::c256;
   else if (colours >= 16)
     symbol_colours_ = SymbolColours::c16;
-  else
+  else if (colours >= 8)
     symbol_colours_ = SymbolColours::c8;
+  else
+    symbol_colours_ = SymbolColours::none;
   lines_ = LINES;
   cols_ = COLS;
   return true;

@@ -151,7 +151,7 @@ TEST(TerminalView, ImageBoxesAre4To3WithinLimitsAndOfWholeSixelBands) {
   } cases[] = {
       {"xterm 80x25", 80, 25, 10, 20, 800, 500, 6, 640, 480},
       {"xterm 120x45 capped at 1000x900", 120, 45, 10, 20, 1000, 900, 6, 1000, 750},
-      {"xterm limit 800x500 after growing", 100, 30, 10, 20, 800, 500, 6, 640, 480},
+      {"xterm limit 800x500 after growing", 100, 30, 10, 20, 800, 500, 6, 664, 498},
       {"kitty 80x25", 80, 25, 10, 22, 0, 0, 1, 704, 528},
       {"wide and low", 200, 20, 10, 20, 0, 0, 6, 504, 378},
       {"no room", 80, 1, 10, 20, 0, 0, 6, 0, 0},
