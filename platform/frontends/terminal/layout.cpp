@@ -134,6 +134,13 @@ bool row_blank(const machine::State& pc, int row) {
 
 int first_row_on_24_lines(const machine::State& pc) {
   const int bottom = machine::kRows - 1;
+  // The text window is the interior of the window that has the keyboard; with its
+  // frame (one row either side) it must stay whole.
+  const bool needs_top = pc.window_top - 1 <= 0;
+  const bool needs_bottom = pc.window_bottom + 1 >= bottom;
+  if (needs_bottom && !needs_top) return 1;
+  if (needs_top && !needs_bottom) return 0;
+  // The whole screen is the text window: the cursor's row, then whichever edge row is used.
   if (pc.cursor_visible()) {
     if (pc.cursor_row == 0) return 0;
     if (pc.cursor_row == bottom) return 1;

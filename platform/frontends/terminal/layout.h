@@ -51,9 +51,11 @@ struct TextPlacement {
 };
 TextPlacement place_text(const machine::State& pc, int lines, int cols);
 
-// On a 24-line terminal one row must go. Rule: drop the top row, since the program
-// opens its windows against the bottom (the picker's frame ends on row 25), unless the
-// cursor shows on the top row, or the bottom row is blank while the top row is not.
+// On a 24-line terminal one row must go: the one that keeps the window that has the
+// keyboard whole. The console's text window is that window's interior, so its frame
+// decides (the file picker against the bottom shows rows 2 to 25, the splash window
+// at the top rows 1 to 24). With the whole screen as text window: keep the cursor's
+// row, else drop the top row unless only the top row is in use.
 int first_row_on_24_lines(const machine::State& pc);
 
 // The box an image takes: 4:3, as large as fits in cols x (rows - 1) cells of

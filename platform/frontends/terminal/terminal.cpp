@@ -53,25 +53,34 @@ volatile sig_atomic_t g_suspend = 0;
 extern "C" void record_ending(int sig) { g_ending_signal = sig; }
 extern "C" void record_suspend(int) { g_suspend = 1; }
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Ctrl-\ too: its core dump is no reason to leave the terminal unusable.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kEndingCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
 
 struct SavedHandlers {
-  struct sigaction ending[3]{};
+  struct sigaction ending[kEndingCount]{};
   struct sigaction suspend{};
 };
 
-void install_handlers(SavedHandlers& saved) {
+// A signal ignored when we started (nohup, a background job without job control)
+// stays ignored: whoever started us asked for that.
+void catch_unless_ignored(int sig, void (*handler)(int), struct sigaction* saved) {
+  sigaction(sig, nullptr, saved);
+  if (saved->sa_handler == SIG_IGN) return;
   struct sigaction sa{};
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: the key wait should wake up
-  sa.sa_handler = record_ending;
-  for (int i = 0; i < 3; ++i) sigaction(kEndingSignals[i], &sa, &saved.ending[i]);
-  sa.sa_handler = record_suspend;
-  sigaction(SIGTSTP, &sa, &saved.suspend);
+  sa.sa_handler = handler;
+  sigaction(sig, &sa, nullptr);
+}
+
+void install_handlers(SavedHandlers& saved) {
+  for (int i = 0; i < kEndingCount; ++i) catch_unless_ignored(kEndingSignals[i], record_ending, &saved.ending[i]);
+  catch_unless_ignored(SIGTSTP, record_suspend, &saved.suspend);
 }
 
 void put_back_handlers(const SavedHandlers& saved) {
-  for (int i = 0; i < 3; ++i) sigaction(kEndingSignals[i], &saved.ending[i], nullptr);
+  for (int i = 0; i < kEndingCount; ++i) sigaction(kEndingSignals[i], &saved.ending[i], nullptr);
   sigaction(SIGTSTP, &saved.suspend, nullptr);
 }
 
@@ -319,15 +328,15 @@ void Terminal::draw_notice() {
 
 void Terminal::probe() {
   probed_ = true;
-  const bool multiplexed = in_multiplexer(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY"));
-  const Replies r = ask_terminal(STDIN_FILENO, STDOUT_FILENO, capability_query(!multiplexed), kProbeTimeoutMs);
-  typeahead_ += r.other;
-  if (r.kitty && !multiplexed)
-    image_mode_ = ImageMode::kitty;
-  else if (r.sixel && !multiplexed)
-    image_mode_ = ImageMode::sixel;
-  else
+  // tmux and screen show no image we could send (chafa cannot wrap them for passthrough)
+  // and take the kitty query for a title: ask them nothing.
+  if (in_multiplexer(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY"))) {
     image_mode_ = ImageMode::symbols;
+    return;
+  }
+  const Replies r = ask_terminal(STDIN_FILENO, STDOUT_FILENO, capability_query(true), kProbeTimeoutMs);
+  typeahead_ += r.other;
+  image_mode_ = r.kitty ? ImageMode::kitty : r.sixel ? ImageMode::sixel : ImageMode::symbols;
 }
 
 void Terminal::cell_pixels(int& cell_w, int& cell_h) const {

@@ -94,13 +94,38 @@ machine::State with_rows(bool top, bool bottom) {
 }
 
 TEST(TerminalView, On24LinesTheRowThatGoesKeepsTheActiveWindowWhole) {
+  // Text windows as the program opens them (interior, 0-based rows), screen full of text.
+  const struct {
+    const char* name;
+    int window_top, window_bottom;
+    int cursor_row;  // -1: hidden
+    int first_row;
+  } windows[] = {
+      {"file picker against the bottom", 20, 23, -1, 1},
+      {"picker, cursor on its last row", 20, 23, 23, 1},
+      {"splash window at the top", 1, 4, -1, 0},
+      {"splash window, cursor in it", 1, 4, 3, 0},
+      {"a window touching row 1", 0, 9, -1, 0},
+      {"drive window in the middle, top row used", 5, 12, -1, 1},
+  };
+  for (const auto& c : windows) {
+    machine::State pc = with_rows(true, true);
+    pc.window_top = c.window_top;
+    pc.window_bottom = c.window_bottom;
+    if (c.cursor_row >= 0) {
+      pc.cursor_start = 6;
+      pc.cursor_row = c.cursor_row;
+    }
+    EXPECT_EQ(first_row_on_24_lines(pc), c.first_row) << c.name;
+  }
+  // The whole screen as text window (no window open): the cursor, then the rows in use.
   const struct {
     const char* name;
     bool top, bottom;
     int cursor_row;  // -1: hidden
     int first_row;
-  } cases[] = {
-      {"picker against the bottom", true, true, -1, 1},
+  } screens[] = {
+      {"both edge rows used", true, true, -1, 1},
       {"only the bottom used", false, true, -1, 1},
       {"only the top used", true, false, -1, 0},
       {"empty screen", false, false, -1, 1},
@@ -108,7 +133,7 @@ TEST(TerminalView, On24LinesTheRowThatGoesKeepsTheActiveWindowWhole) {
       {"cursor on the bottom row", true, false, 24, 1},
       {"cursor in between", true, false, 10, 0},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : screens) {
     machine::State pc = with_rows(c.top, c.bottom);
     if (c.cursor_row >= 0) {
       pc.cursor_start = 6;
