@@ -15,9 +15,11 @@ BENCH_PACKAGES := hyperfine gnuplot-nox time
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The Debian package and its trial in a fresh Debian 12 root.
 PACKAGE_PACKAGES := dpkg-dev debootstrap
+# The README's pictures: xterm under Xvfb and vorlind-chart.
+DOCS_PACKAGES := xvfb xterm xdotool imagemagick fonts-dejavu-core
 
 .PHONY: deps test-deps configure build run test sanitize install uninstall package package-test \
-        bench fuzz clean
+        screenshots bench fuzz clean
 
 deps:
 	@tools/deps.sh $(PACKAGES)
@@ -61,6 +63,10 @@ package: build
 
 package-test: package
 	tests/package/debian12.sh $(BUILD)
+
+screenshots: build
+	@tools/deps.sh $(DOCS_PACKAGES)
+	docs/screenshots.sh $(BUILD)
 
 bench: build
 	@tools/deps.sh $(BENCH_PACKAGES)
