@@ -14,11 +14,11 @@ TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux
 BENCH_PACKAGES := hyperfine gnuplot-nox time
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The Debian package and its trial in a fresh Debian 12 root.
-PACKAGE_PACKAGES := dpkg-dev debootstrap
+PACKAGE_PACKAGES := dpkg-dev file debootstrap
 # The README's pictures: xterm under Xvfb and vorlind-chart.
 DOCS_PACKAGES := xvfb xterm xdotool imagemagick fonts-dejavu-core
 
-.PHONY: deps test-deps configure build run test sanitize install uninstall package package-test \
+.PHONY: deps test-deps configure build programs run test sanitize install uninstall package package-test \
         screenshots bench fuzz clean
 
 deps:
@@ -33,7 +33,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the program needs, so that the first run does not wait for the tests.
+programs: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target vorlind vorlind-chart vorlind_driver_files
+
+run: programs
 	cd samples && PATH="$(abspath $(BUILD))/bin:$$PATH" vorlind
 
 test: build test-deps
