@@ -36,8 +36,11 @@ install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vorlind/samples
   PATTERN make-samples.py EXCLUDE)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/drivers/HERSHEY.TXT
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README with what it links to, so that its pictures and pages open where it lies.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/drivers/HERSHEY.TXT DESTINATION ${CMAKE_INSTALL_DOCDIR}/drivers)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN man EXCLUDE)
 
 # make package: one Debian package whose dependencies dpkg-shlibdeps reads off the programs.
 set(CPACK_GENERATOR DEB)
