@@ -1,15 +1,7 @@
-# What `make install` and the Debian package put where. The driver and font files go
-# beside the programs: vorlind finds them through PATH, as it found them on DOS.
+# What `make install` and the Debian package put where, besides what each folder installs
+# itself (the programs and, beside them, the driver and font files that vorlind finds
+# through PATH, as it found them on DOS).
 include(GNUInstallDirs)
-
-foreach(program vorlind vorlind-chart)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
-if(DEFINED VORLIND_DRIVER_FILES)
-  install(FILES ${VORLIND_DRIVER_FILES} DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
 
 # Man pages compressed, as Debian keeps them.
 set(man_pages)
