@@ -81,10 +81,14 @@ check "headless chart" "That's All Folks" \
 # The terminal front end in tmux, when the package has it.
 if as_user "vorlind --version" | grep -q terminal; then
   DEBIAN_FRONTEND=noninteractive in_root apt-get install -y -qq tmux >/dev/null 2>&1
-  as_user "cd stocks && tmux new-session -d -s v -x 80 -y 25 vorlind && sleep 1 &&
-    tmux capture-pane -p -t v > \$HOME/picker.txt && tmux send-keys -t v Escape && sleep 1 &&
+  as_user "cd stocks && tmux new-session -d -s v -x 80 -y 24 vorlind && sleep 1 &&
+    tmux capture-pane -p -t v > \$HOME/picker.txt && tmux send-keys -t v Down Down Down Enter &&
+    sleep 1.5 && tmux capture-pane -p -t v > \$HOME/chart.txt && tmux send-keys -t v Space &&
+    sleep 0.5 && tmux send-keys -t v Space && sleep 0.5 && tmux send-keys -t v Escape && sleep 1 &&
     ! tmux has-session -t v 2>/dev/null" || fail "tmux run"
   grep -q 'Select a File' "$root/home/ann/picker.txt" || fail "tmux: no picker in: $(cat "$root/home/ann/picker.txt")"
-  echo "debian12: ok: terminal front end in tmux"
+  ! grep -q 'Select a File' "$root/home/ann/chart.txt" && [ "$(grep -c . "$root/home/ann/chart.txt")" -gt 10 ] ||
+    fail "tmux: no chart in: $(cat "$root/home/ann/chart.txt")"
+  echo "debian12: ok: terminal front end in tmux (80 x 24): picker, chart, quit"
 fi
 echo "debian12: all checks passed in a fresh Debian 12 root"
