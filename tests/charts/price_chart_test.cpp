@@ -196,7 +196,7 @@ TEST_F(PriceChart, TitleNameAndDateInTheTopMargin) {
   Draw(Weeks(52, 50, 40, 42));
   ASSERT_GT(CountOf(kTitle), 0);
   // Both lines in the top margin; only the slashes of the date descend past it.
-  EXPECT_FALSE(AnyIn(0, 23, 639, 349, kTitle));
+  EXPECT_FALSE(AnyIn(0, 22, 639, 349, kTitle));
   EXPECT_TRUE(AnyIn(0, 0, 639, 8, kTitle));    // the name, centred on row 6
   EXPECT_TRUE(AnyIn(0, 14, 639, 17, kTitle));  // the date, centred on row 15
   // Centred on x = 319.
