@@ -45,15 +45,16 @@ Style style_for(std::uint8_t attribute, Scheme scheme) {
       break;
     case Scheme::eight: {
       // 64 combinations, 63 pairs (pair 0 is the terminal's default): black on black
-      // takes slot 63, and white on white, invisible anyway, becomes a blank.
+      // (bold: dark grey, the shadows) takes slot 63 and white on white gives it up.
+      // Grey on grey is invisible anyway and becomes a blank; bright white on grey
+      // keeps its text, drawn bold black on grey.
       const int f = fg & 7;
       s.bold = (fg & 8) != 0;
       if (f == 0 && bg == 0) {
         s.pair = 63;
       } else if (f == 7 && bg == 7) {
-        s.pair = 7 * 8;  // black on white, drawn as a blank
-        s.blank = true;
-        s.bold = false;
+        s.pair = 7 * 8;
+        s.blank = !s.bold;
       } else {
         s.pair = bg * 8 + f;
       }

@@ -33,7 +33,10 @@ TEST(TerminalColours, EightColourPairsFitIn63AndShowBrightAsBold) {
     const int fg = a & 7, bg = (a >> 4) & 7;
     EXPECT_EQ(c.bg, kAnsiOfPc[bg]) << a;
     if (s.blank) {
-      EXPECT_EQ(fg, bg) << a;  // only invisible text may lose its glyph
+      EXPECT_EQ(a & 0x0F, bg) << a;  // only invisible text may lose its glyph
+    } else if (fg == 7 && bg == 7) {
+      EXPECT_EQ(c.fg, 0) << a;  // bright white on grey: no pair left, text kept in black
+      EXPECT_TRUE(s.bold) << a;
     } else {
       EXPECT_EQ(c.fg, kAnsiOfPc[fg]) << a;
       EXPECT_EQ(s.bold, (a & 8) != 0) << a;

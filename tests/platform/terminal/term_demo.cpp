@@ -1,6 +1,6 @@
 // A stand-in program on the real start-up for the terminal tests: every CP437 glyph,
 // the PC colours, a framed window against the bottom (as the file picker's) whose
-// interior is the text window, and a log of the key bytes of every key wait.
+// interior is the text window, a count of the keys read and a log of their bytes.
 //
 // Keys: g a 640 x 350 16-colour test chart, c a 320 x 200 four-colour one (any key
 // back), h/b/u the cursor hidden, block, underline, z clears the key log, f takes a
@@ -123,13 +123,18 @@ void program::main() {
     ++waits;
     show_log();
     const int key = pc::getch();
-    char hex[4];
+    char hex[8];
     std::snprintf(hex, sizeof hex, " %02X", key);
     if (key == 'z') {
       log_text.clear();
       continue;
     }
     log_text += hex;
+    if (key == 0) {  // an extended key is one key: its scan code is waiting already
+      std::snprintf(hex, sizeof hex, " %02X", pc::getch());
+      log_text += hex;
+      continue;
+    }
     if (key == 27) break;
     if (key == 'g' || key == 'c') {
       graphics_screen(key == 'g' ? 640 : 320, key == 'g' ? 350 : 200, key == 'g' ? 16 : 4);
