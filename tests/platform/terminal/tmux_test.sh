@@ -6,39 +6,10 @@
 #   tmux_test.sh TERM_DEMO OUT_DIR
 set -u
 demo=$1 out=$2
-command -v tmux >/dev/null || { echo "tmux missing: skipped"; exit 77; }
 rm -rf "$out" && mkdir -p "$out"
-# A server of our own per case: a fresh one never races the end of the last.
-cases=0
-sock=vorlind-term-$$-0
-T() { tmux -L "$sock" -f /dev/null "$@"; }
-new_server() {
-  T kill-server 2>/dev/null
-  cases=$((cases + 1))
-  sock=vorlind-term-$$-$cases
-}
-trap 'T kill-server 2>/dev/null' EXIT
-failures=0
-fail() { echo "FAIL [$case_name]: $*"; failures=$((failures + 1)); }
-ok() { echo "ok   [$case_name] $*"; }
-# ok_if_clean MESSAGE: ok when the case has had no failure.
-base=0
-ok_if_clean() { [ "$failures" = "$base" ] && ok "$@"; }
+# shellcheck source=tmux_lib.sh
+. "$(dirname "$0")/tmux_lib.sh"
 
-screen() { T capture-pane -t s -p; }
-colours() { T capture-pane -t s -p -e; }
-shot() { screen >"$out/$case_name-$1.txt"; colours >"$out/$case_name-$1.ansi"; }
-pane() { T display -p -t s "#{$1}"; }
-# Polls the screen until it matches (grep -E) or 5 s have passed.
-wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qE -- "$1" && return 0
-    sleep 0.05
-  done
-  fail "never showed /$1/"
-  shot timeout
-  return 1
-}
 # Sends keys (tmux names, one key each) and waits until the demo has read them all
 # and waits again.
 waits=0
@@ -56,23 +27,12 @@ expect_keys() {
 
 # start NAME COLSxROWS [VAR=value ...]: the demo in a fresh pane that outlives it.
 start() {
-  case_name=$1
-  base=$failures
-  local cols=${2%x*} rows=${2#*x}
+  begin "$1"
+  local size=$2
   shift 2
-  new_server
-  T new-session -d -x "$cols" -y "$rows" -s s \
-    "env LC_ALL=C.UTF-8 VORLIND_DISPLAY=terminal $* $demo; echo EXIT=\$?; sleep 600"
-  T set -g status off
+  session "$size" "env LC_ALL=C.UTF-8 VORLIND_DISPLAY=terminal $* $demo; echo EXIT=\$?; sleep 600"
   waits=1
   wait_for "wait 1( |$)" || return 1
-}
-demo_pid() { pgrep -P "$(pane pane_pid)" | head -1; }
-expect_end() {  # expect_end STATUS: the pane shows EXIT=STATUS on the normal screen
-  wait_for "^EXIT=$1$" || return
-  [ "$(pane alternate_on)" = 0 ] || fail "still on the alternate screen"
-  [ "$(pane cursor_flag)" = 1 ] || fail "cursor left hidden"
-  ok "exit $1, normal screen, cursor visible"
 }
 
 # ---- text: every CP437 byte a glyph, PC colour order --------------------------------
@@ -176,13 +136,13 @@ expect_keys "67 78"
 # A signal while a chart is shown.
 T send-keys -t s c
 wait_for '▌'
-kill -TERM "$(demo_pid)"
+kill -TERM "$(child_pid)"
 expect_end 143
 
 # ---- signals, Ctrl-Z and fg, fatal path ----------------------------------------------
 for sig in INT TERM HUP QUIT; do
   start "signal-$sig" 80x25
-  kill "-$sig" "$(demo_pid)"
+  kill "-$sig" "$(child_pid)"
   expect_end $((128 + $(kill -l "$sig")))
 done
 start fatal 80x25
@@ -193,12 +153,8 @@ screen | head -1 | grep -qF 'C:\DEMO\FATAL.TXT: the demo took its fatal path' ||
 # Ctrl-C and Ctrl-Z go to the whole foreground job: an interactive shell with job
 # control runs the demo, as a user's shell does.
 in_shell() {
-  case_name=$1
-  base=$failures
-  new_server
-  T new-session -d -x 80 -y 25 -s s "env PS1='$ ' LC_ALL=C.UTF-8 bash --norc --noprofile -i"
-  T set -g status off
-  sleep 0.3
+  begin "$1"
+  shell_session 80x25
   T send-keys -t s "VORLIND_DISPLAY=terminal $demo" Enter
   waits=1
   wait_for "wait 1( |$)"
@@ -250,10 +206,9 @@ ok_if_clean "legible without UTF-8"
 
 # ---- TERM unset or unknown ---------------------------------------------------------------
 for term in "" nonexistent-terminal; do
-  case_name="TERM=${term:-unset}"
-  new_server
+  begin "TERM=${term:-unset}"
   if [ -z "$term" ]; then setting="-u TERM"; else setting="TERM=$term"; fi
-  T new-session -d -x 80 -y 25 -s s "env $setting VORLIND_DISPLAY=terminal $demo 2>&1; echo EXIT=\$?; sleep 600"
+  session 80x25 "env $setting VORLIND_DISPLAY=terminal $demo 2>&1; echo EXIT=\$?; sleep 600"
   wait_for '^EXIT=1$' && [ "$(screen | grep -c .)" = 2 ] && ok "$(screen | head -1)" ||
     fail "want one line and exit 1: $(screen | head -3)"
 done
