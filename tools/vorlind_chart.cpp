@@ -40,8 +40,9 @@ int main(int argc, char** argv) {
     case chart_tool::Command::run:
       break;
   }
-  // initgraph detects what VORLIND_ADAPTER names, as in the program.
-  if (!options.adapter.empty()) setenv("VORLIND_ADAPTER", options.adapter.c_str(), 1);
+  // initgraph detects what VORLIND_ADAPTER names, as in the program; the tool's own
+  // default is vga, whatever the environment says.
+  setenv("VORLIND_ADAPTER", options.adapter.empty() ? "vga" : options.adapter.c_str(), 1);
 
   frontend::attach(std::make_unique<chart_tool::BatchFrontEnd>());
   const std::string& path = options.quote_file;

@@ -89,20 +89,33 @@ TEST_F(PriceChart, HighestPriceTenPutsALevelOnEveryUnit) {
   EXPECT_THAT(RowsOf(37, kAxis), ElementsAreArray(levels));
 }
 
-TEST_F(PriceChart, LargestVolumeThousandReachesRow175) {
+struct Volume {
+  double largest;
+  int top;  // the row its bar reaches
+};
+
+class PriceChartVolume : public PriceChart, public ::testing::WithParamInterface<Volume> {};
+
+// vscale is the double nearest 154.5 / largest; the product with largest, plus 0.5, falls
+// just short of 155 in extended precision for 1000 and 1e308 (a double-only evaluation
+// gives 155 and row 174).
+TEST_P(PriceChartVolume, TallestBarReachesHalfThePlot) {
   std::vector<Week> weeks = Weeks(2, 1, 1, 1, 0);
-  weeks[0].vol = 1000;
+  weeks[0].vol = GetParam().largest;
   weeks[1].hi = 50;
   Draw(weeks);
   // Two weeks: week 0 stands at x = 40 + trunc(579 / 5 + 0.5).
-  EXPECT_EQ(Pixel(156, 175), kVolume);
-  EXPECT_EQ(Pixel(156, 174), 0);
+  EXPECT_EQ(Pixel(156, GetParam().top), kVolume);
+  EXPECT_EQ(Pixel(156, GetParam().top - 1), 0);
   EXPECT_EQ(Pixel(156, 328), kVolume);
   EXPECT_EQ(Pixel(156, 324), kBar);  // the high-low bar is drawn over its volume bar
   // Volume 0 is a single point on the week axis, hidden there by nothing else.
   EXPECT_EQ(Pixel(272, 329), kVolume);
   EXPECT_EQ(Pixel(272, 328), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Largest, PriceChartVolume,
+                         ::testing::Values(Volume{1000, 175}, Volume{1e308, 175}, Volume{2e-20, 174}));
 
 TEST_F(PriceChart, OneWeekStandsAtPositionOneWithoutWeekNumbers) {
   Draw(Weeks(1, 40, 20, 30));
@@ -183,7 +196,7 @@ TEST_F(PriceChart, TitleNameAndDateInTheTopMargin) {
   Draw(Weeks(52, 50, 40, 42));
   ASSERT_GT(CountOf(kTitle), 0);
   // Both lines in the top margin; only the slashes of the date descend past it.
-  EXPECT_FALSE(AnyIn(0, 23, 639, 349, kTitle));
+  EXPECT_FALSE(AnyIn(0, 22, 639, 349, kTitle));
   EXPECT_TRUE(AnyIn(0, 0, 639, 8, kTitle));    // the name, centred on row 6
   EXPECT_TRUE(AnyIn(0, 14, 639, 17, kTitle));  // the date, centred on row 15
   // Centred on x = 319.
@@ -304,15 +317,6 @@ TEST_F(PriceChart, InfiniteVolumeDrawsNoVolumeBar) {
   weeks[3].vol = kInf;
   Draw(weeks);
   EXPECT_EQ(CountOf(kVolume), 0);
-}
-
-TEST_F(PriceChart, HugeVolumesScaleLikeSmallOnes) {
-  std::vector<Week> weeks = Weeks(2, 1, 1, 1, 0);
-  weeks[0].vol = 1e308;
-  weeks[1].hi = 50;
-  Draw(weeks);
-  EXPECT_EQ(Pixel(156, 176), kVolume);
-  EXPECT_EQ(Pixel(156, 173), 0);
 }
 
 // Near the week limit the 16-bit sums would overflow; the chart is the one intended.

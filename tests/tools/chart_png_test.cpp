@@ -143,6 +143,16 @@ TEST_F(ChartPng, EachAdapterGivesTheProgramsOwnScreens) {
   }
 }
 
+TEST_F(ChartPng, VgaUnlessTheOptionSaysOtherwise) {
+  setenv("VORLIND_ADAPTER", "cga", 1);  // the program's setting is not the tool's
+  ASSERT_EQ(Run(Bin() + "/vorlind-chart", "-o p.png '" + Samples() + "ACME.TXT'"), 0) << err_;
+  unsetenv("VORLIND_ADAPTER");
+  Png price;
+  ASSERT_TRUE(ReadPng(At("p.png"), &price));
+  EXPECT_EQ(price.width, 640);
+  EXPECT_EQ(price.height, 350);
+}
+
 TEST_F(ChartPng, FlowAloneAndNoFlowToDraw) {
   ASSERT_EQ(Run(Bin() + "/vorlind-chart", "--flow f.png '" + Samples() + "ONEWEEK.TXT'"), 0) << err_;
   EXPECT_NE(err_.find("no flow to draw"), std::string::npos) << err_;
