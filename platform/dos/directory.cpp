@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <numeric>
 #include <system_error>
 #include <thread>
 
@@ -58,12 +57,28 @@ struct Naming {
   std::vector<std::string> shown;
 };
 
+// The first 8 bytes of a name as a number in the same order: most names of a folder
+// differ within them, and then sorting touches no string.
+std::uint64_t prefix_key(const std::string& name) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    key = key << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);  // a name holds no NUL
+  return key;
+}
+
 Naming name_all(const std::vector<DirectoryName>& names) {
+  struct Keyed {
+    std::uint64_t prefix;
+    std::size_t index;
+  };
+  std::vector<Keyed> keyed(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) keyed[i] = {prefix_key(names[i].real), i};
+  std::sort(keyed.begin(), keyed.end(), [&names](const Keyed& a, const Keyed& b) {
+    return a.prefix != b.prefix ? a.prefix < b.prefix : names[a.index].real < names[b.index].real;
+  });
   Naming out;
   out.order.resize(names.size());
-  std::iota(out.order.begin(), out.order.end(), std::size_t{0});
-  std::sort(out.order.begin(), out.order.end(),
-            [&names](std::size_t a, std::size_t b) { return names[a].real < names[b].real; });
+  for (std::size_t k = 0; k < keyed.size(); ++k) out.order[k] = keyed[k].index;
   std::vector<std::string> real;
   real.reserve(names.size());
   for (std::size_t i : out.order) real.push_back(names[i].real);
@@ -218,10 +233,11 @@ bool list_directory(const std::string& host_dir, bool at_root, std::vector<Liste
       if (needs_stat(names[i].type)) wanted.push_back(i);
     early = std::make_unique<ModeJob>(dir_fd, names, std::move(wanted));
   }
-  const Naming naming = name_all(names);
+  Naming naming = name_all(names);
+  // Called once for each k, after the stats: the strings move into the entry.
   auto take = [&](std::size_t k) {  // the k-th name in byte order
-    const DirectoryName& n = names[naming.order[k]];
-    const std::string& shown = naming.shown[k];
+    DirectoryName& n = names[naming.order[k]];
+    std::string& shown = naming.shown[k];
     if (shown.empty()) return;  // no alias could be made: reachable by its real name only
     unsigned char attribute;
     if (n.type == DT_DIR)
@@ -230,10 +246,11 @@ bool list_directory(const std::string& host_dir, bool at_root, std::vector<Liste
       attribute = attribute_of(modes[naming.order[k]], n.real);  // 0 for a dangling link, a loop, no access
     else
       return;  // FIFO, socket, device
-    if (attribute != 0) entries->push_back({shown, attribute, n.real});
+    if (attribute != 0) entries->push_back({std::move(shown), attribute, std::move(n.real)});
   };
   if (all_fit) {
     early->wait_into(&modes);
+    entries->reserve(entries->size() + names.size());
     for (std::size_t k = 0; k < names.size(); ++k) take(k);
   } else {
     // A folder past the count: stat'ed in batches no longer than the room left, so only

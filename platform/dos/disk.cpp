@@ -175,8 +175,9 @@ int findfirst(const char* pattern, ffblk* block, int attributes) {
   const unsigned refused = ~static_cast<unsigned>(attributes) & (FA_HIDDEN | FA_SYSTEM | FA_DIREC);
   dos::Search search{dos::new_handle(), listing, {}, 0};
   if (dos::has_wildcards(name)) {
+    const dos::WildcardPattern wildcard(name);
     for (std::size_t i = 0; i < listed.size(); ++i)
-      if ((listed[i].attribute & refused) == 0 && dos::wildcard_match(name, listed[i].name)) search.matches.push_back(i);
+      if ((listed[i].attribute & refused) == 0 && wildcard.matches(listed[i].name)) search.matches.push_back(i);
   } else {
     std::size_t i = dos::find_listed(listed, name);
     if (i != std::string_view::npos && (listed[i].attribute & refused) == 0) search.matches.push_back(i);

@@ -1,6 +1,7 @@
 // DOS names: 8.3 validity, short aliases, wildcard matching.
 #include "platform/dos/names.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -191,15 +192,22 @@ std::vector<std::string> shown_names(const std::vector<std::string>& sorted_name
   return shown;
 }
 
-bool wildcard_match(std::string_view pattern, std::string_view name) {
-  Fcb p = expand(pattern, true);
-  Fcb n = expand(name, false);
+WildcardPattern::WildcardPattern(std::string_view pattern) {
+  const Fcb p = expand(pattern, true);
+  std::copy(p.base.begin(), p.base.end(), parts_.begin());
+  std::copy(p.extension.begin(), p.extension.end(), parts_.begin() + kBase);
+}
+
+bool WildcardPattern::matches(std::string_view name) const {
+  const Fcb n = expand(name, false);
   for (std::size_t i = 0; i < kBase; ++i)
-    if (p.base[i] != '?' && p.base[i] != n.base[i]) return false;
+    if (parts_[i] != '?' && parts_[i] != n.base[i]) return false;
   for (std::size_t i = 0; i < kExtension; ++i)
-    if (p.extension[i] != '?' && p.extension[i] != n.extension[i]) return false;
+    if (parts_[kBase + i] != '?' && parts_[kBase + i] != n.extension[i]) return false;
   return true;
 }
+
+bool wildcard_match(std::string_view pattern, std::string_view name) { return WildcardPattern(pattern).matches(name); }
 
 bool has_wildcards(std::string_view pattern) {
   return pattern.find_first_of("*?") != std::string_view::npos;

@@ -1,6 +1,7 @@
 // DOS names: what is a valid 8.3 name, the short aliases of other names, and DOS
 // wildcard matching. Pure text functions; no file system.
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,16 @@ std::vector<std::string> shown_names(const std::vector<std::string>& sorted_name
 // part with '?', and '?' matches any character, a blank included. "*.*" matches
 // every name; "*" only names without an extension.
 bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// A pattern taken apart once, for matching a whole folder's names with it.
+class WildcardPattern {
+ public:
+  explicit WildcardPattern(std::string_view pattern);
+  bool matches(std::string_view name) const;  // as wildcard_match(pattern, name)
+
+ private:
+  std::array<char, 11> parts_;  // 8 + 3 characters, '?' where anything matches
+};
 
 bool has_wildcards(std::string_view pattern);
 
