@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# make bench: every micro benchmark of the build, vorlind in a pseudo-terminal, then
+# vorlind-chart side by side with gnuplot. Usage: bench/run.sh [BUILD]
+# Environment: BENCH_FILTER (a Google Benchmark filter, default all), ROUNDS and RUNS
+# (for compare-gnuplot.sh).
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+cd "$build/bin"  # the benchmarks find the driver and font files beside them
+for b in bench_*; do
+  [ -x "$b" ] || continue
+  echo "== $b"
+  "./$b" --benchmark_filter="${BENCH_FILTER:-.}" 2>&1 | grep -v 'Library was built as DEBUG'
+done
+echo "== vorlind in a pseudo-terminal"
+"$here/first_screen.py" "$build"
+echo "== vorlind-chart and gnuplot"
+"$here/compare-gnuplot.sh" "$build"
