@@ -6,14 +6,17 @@
 #   vorlind_xvfb_test.sh VORLIND VORLIND_CHART X_CLOSE SAMPLES OUT_DIR
 set -u
 vorlind=$1 chart=$2 x_close=$3 samples=$4 out=$5
-rm -rf "$out" && mkdir -p "$out/quotes"
+rm -rf "$out" && mkdir -p "$out"
 . "$(dirname "$0")/xvfb_lib.sh"
 start_xvfb
 unset VORLIND_DISPLAY VORLIND_ADAPTER
 
-# One quote file alone, so that End in the picker chooses it.
-cp "$samples/ACME.TXT" "$out/quotes/"
-cd "$out/quotes" || exit 1
+# One quote file alone, so that End in the picker chooses it; in a short folder,
+# since the picker's DOS path holds 79 characters.
+quotes=$(mktemp -d /tmp/vorlind-xvfb.XXXXXX)
+trap 'stop_xvfb; rm -rf "$quotes"' EXIT
+cp "$samples/ACME.TXT" "$quotes/"
+cd "$quotes" || exit 1
 export PATH="$(dirname "$vorlind"):$PATH"  # the driver and font files
 farewell=$'Vorlind\nThat\'s All Folks'
 
