@@ -3,6 +3,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +88,22 @@ Naming name_all(const std::vector<DirectoryName>& names) {
   return out;
 }
 
+// While it lives, this thread takes no signal; threads started meanwhile inherit that.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous_);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_{};
+};
+
 // The modes of names[i] for each i in wanted, links followed, 0 where the stat fails.
 // When there are many, helper threads take them from construction on, so that the
 // caller can go on with other work; names must stay untouched until wait_into.
@@ -97,6 +115,7 @@ class ModeJob {
     const std::size_t threads = std::min({wanted_.size() / kStatsPerThread, cores, kMaxStatThreads});
     if (threads < 2) return;
     const std::size_t slice = (wanted_.size() + threads - 1) / threads;
+    const SignalsBlocked blocked;  // inherited: a signal always finds the program's own thread
     try {
       while (started_ < wanted_.size()) {
         const std::size_t end = std::min(started_ + slice, wanted_.size());
