@@ -234,6 +234,21 @@ TEST(TerminalScaling, LineKeepingDownscaleKeepsOnePixelLines) {
   EXPECT_EQ(downscale_keep_lines(two, 1, 1).pixels[0], 4);
 }
 
+TEST(TerminalScaling, FittingAWideShortBoxKeepsEveryBarAndEnlargesTheOtherAxis) {
+  // 640 x 350 into 576 x 432 (kitty, 9 x 18 cells): narrower but taller.
+  Indexed chart = blank(640, 350);
+  int count = 0;
+  for (int x = 3; x < 640; x += 7, ++count)
+    for (int y = 200; y < 350; ++y) at(chart, x, y) = 12;  // one-pixel volume bars
+  const Indexed fitted = fit_image(chart, 576, 432);
+  ASSERT_EQ(fitted.width, 576);
+  ASSERT_EQ(fitted.height, 432);
+  int bars = 0;
+  for (int x = 0; x < 576; ++x) bars += at(fitted, x, 400) == 12 && (x == 0 || at(fitted, x - 1, 400) != 12);
+  EXPECT_EQ(bars, count) << "nearest neighbour alone drops every tenth column";
+  EXPECT_EQ(fit_image(chart, 640, 350).pixels, chart.pixels);
+}
+
 // ---- symbols -----------------------------------------------------------------------
 
 // The parameters of every SGR sequence (ESC [ ... m) in the output.
