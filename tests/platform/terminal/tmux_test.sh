@@ -152,19 +152,11 @@ screen | head -1 | grep -qF 'C:\DEMO\FATAL.TXT: the demo took its fatal path' ||
 
 # Ctrl-C and Ctrl-Z go to the whole foreground job: an interactive shell with job
 # control runs the demo, as a user's shell does.
-in_shell() {
-  begin "$1"
-  shell_session 80x25
-  T send-keys -t s "VORLIND_DISPLAY=terminal $demo" Enter
-  waits=1
-  wait_for "wait 1( |$)"
-}
-in_shell ctrl-c
-T send-keys -t s C-c
-T send-keys -t s 'echo EXIT=$?' Enter
-expect_end 130
+in_shell ctrl-c "VORLIND_DISPLAY=terminal $demo" "wait 1( |$)"
+expect_ctrl_c_end
 
-in_shell ctrl-z
+in_shell ctrl-z "VORLIND_DISPLAY=terminal $demo" "wait 1( |$)"
+waits=1
 press a
 T send-keys -t s C-z
 wait_for 'Stopped' && [ "$(pane alternate_on)" = 0 ] && ok "stopped on the normal screen" || fail "Ctrl-Z"
