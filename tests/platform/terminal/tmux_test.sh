@@ -179,6 +179,13 @@ colours | grep -qE $'\e\\[4m(\e\\[[0-9;]*m)*underline' || fail "foreground 1 as 
 colours | grep -qE $'\e\\[1m(\e\\[[0-9;]*m)*bright' || fail "bright as bold"
 ok_if_clean "monochrome view"
 
+# A terminal without colours gives the same monochrome view.
+start colourless 80x25 TERM=vt100
+shot vt100
+colours | grep -qE $'\e\\[(3[0-7]|4[0-7]|9[0-7])m' && fail "colour sent to a terminal without colours"
+colours | grep -qE $'\e\\[7m(\e\\[[0-9;]*m)*reverse' || fail "light background as reverse video"
+ok_if_clean "monochrome view without colours"
+
 start eight 80x25 TERM=screen
 shot eight
 colours | grep -qE $'\e\\[(9[0-7]|38;5)' && fail "bright colours sent to an 8-colour terminal"
