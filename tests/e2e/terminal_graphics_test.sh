@@ -1,38 +1,32 @@
 #!/usr/bin/env bash
-# The real vorlind in xterm with sixel graphics under Xvfb: the price chart's
-# screenshot holds exactly the palette's colours (in sixel's whole-percent steps) in
-# the proportions of vorlind-chart's picture, a larger window gets a larger chart
-# within xterm's size limit, the flow chart follows, and the picker comes back with
-# no chart pixel left.
-#   terminal_xterm_test.sh VORLIND VORLIND_CHART SAMPLES_DIR OUT_DIR
+# The real vorlind with terminal graphics under Xvfb: xterm with sixel, or kitty. The
+# price chart's screenshot holds exactly the palette's colours (for sixel in its
+# whole-percent steps) in the proportions of vorlind-chart's picture, a larger window
+# gets a larger chart (within xterm's size limit), the flow chart follows, the picker
+# comes back with no chart pixel left, and the farewell is on the normal screen.
+#   terminal_graphics_test.sh xterm|kitty VORLIND VORLIND_CHART SAMPLES_DIR OUT_DIR
 set -u
-vorlind=$1 chart=$2 samples=$3 out=$4
-for tool in Xvfb xterm xdotool import convert; do
-  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+terminal=$1 vorlind=$2 chart=$3 samples=$4 out=$5
+for tool in Xvfb "$terminal" xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
 rm -rf "$out" && mkdir -p "$out/q"
 cp "$samples/ACME.TXT" "$out/q/"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=../platform/window/xvfb_lib.sh
+. "$(dirname "$0")/../platform/window/xvfb_lib.sh"
 ok() { echo "ok   $*"; }
+start_xvfb
 
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-xvfb=$!
-cleanup() {
-  [ -n "${term_pid:-}" ] && kill "$term_pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$out/display")
-
-# The palette's colours as xterm shows sixel registers: each channel in whole percent.
-"$chart" -o "$out/price-reference.png" --flow "$out/flow-reference.png" "$out/q/ACME.TXT" || { fail "vorlind-chart"; exit 1; }
-sixel_rgb() {  # reads "r g b" lines (0..255), writes RRGGBB in sixel steps
+# The palette's colours as the terminal shows them: kitty exactly, sixel registers in
+# whole percent per channel.
+sixel_rgb() {  # reads "r g b" lines (0..255), writes RRGGBB as shown
   while read -r r g b; do
-    printf '%02X%02X%02X\n' $(((($r * 100 + 127) / 255 * 255 + 50) / 100)) \
-      $(((($g * 100 + 127) / 255 * 255 + 50) / 100)) $(((($b * 100 + 127) / 255 * 255 + 50) / 100))
+    if [ "$terminal" = kitty ]; then
+      printf '%02X%02X%02X\n' "$r" "$g" "$b"
+    else
+      printf '%02X%02X%02X\n' $(((($r * 100 + 127) / 255 * 255 + 50) / 100)) \
+        $(((($g * 100 + 127) / 255 * 255 + 50) / 100)) $(((($b * 100 + 127) / 255 * 255 + 50) / 100))
+    fi
   done
 }
 # Colour histogram of a picture: "count RRGGBB" per colour, most frequent first.
@@ -40,19 +34,25 @@ histogram() {
   convert "$1" -depth 8 -format %c histogram:info:- |
     sed -n 's/^ *\([0-9]*\):.*#\([0-9A-F]\{6\}\).*/\1 \2/p' | sort -rn
 }
+"$chart" -o "$out/price-reference.png" --flow "$out/flow-reference.png" "$out/q/ACME.TXT" || { fail "vorlind-chart"; exit 1; }
 convert "$out/flow-reference.png" -depth 8 txt:- | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p' |
   sort -u | sixel_rgb | sort -u >"$out/palette.txt"
-[ "$(wc -l <"$out/palette.txt")" -ge 4 ] || fail "reference chart has too few colours"
+[ "$(wc -l <"$out/palette.txt")" -ge 4 ] || { fail "reference chart has too few colours"; exit 1; }
 
 status=$out/status
-xterm -ti vt340 -tn xterm-256color -fa 'DejaVu Sans Mono' -fs 12 -geometry 80x25+0+0 -T vorlind-e2e \
-  -e sh -c "cd '$out/q' && PATH='$(dirname "$vorlind")':\$PATH LC_ALL=C.UTF-8 VORLIND_DISPLAY=terminal '$vorlind'; echo \$? >'$status'; sleep 600" &
-term_pid=$!
-wid=$(timeout 10 xdotool search --sync --name '^vorlind-e2e$' | head -1)
-[ -n "$wid" ] || { fail "no xterm window"; exit 1; }
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+program="cd '$out/q' && PATH='$(dirname "$vorlind")':\$PATH LC_ALL=C.UTF-8 VORLIND_DISPLAY=terminal '$vorlind'; echo \$? >'$status'; sleep 600"
+if [ "$terminal" = kitty ]; then
+  LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o initial_window_width=80c -o initial_window_height=25c \
+    -o remember_window_size=no -T vorlind-e2e sh -c "$program" 2>"$out/kitty.log" &
+else
+  xterm -ti vt340 -tn xterm-256color -fa 'DejaVu Sans Mono' -fs 12 -geometry 80x25+0+0 -T vorlind-e2e \
+    -e sh -c "$program" &
+fi
+app_pid=$!
+find_window "$terminal" || exit 1
 # For the checks: the window without xterm's 2-pixel inner border, and without the
-# strips beyond the last whole cell, both in xterm's own background colour (white).
+# strips beyond the last whole cell, both in xterm's own background colour (white;
+# kitty's is black).
 # shot NAME [PATTERN [BEFORE]]: waits until the window holds still (two equal
 # screenshots), its histogram matches PATTERN and it differs from screenshot BEFORE;
 # at most 10 s.
@@ -106,15 +106,17 @@ chart_box() {  # width x height of the chart's frame: what is not black
   convert "$out/$1.png" -bordercolor black -border 1 -trim -format '%wx%h' info:
 }
 
-shot picker " 0000EE$"  # the PC's blue in xterm's colours: the picker is up
+# The PC's blue in the terminal's own colours: the picker is up.
+if [ "$terminal" = kitty ]; then blue=0D73CC; else blue=0000EE; fi
+shot picker " $blue$"
 key Right Return  # ACME.TXT, after ".."
 shot price "$chart_up"
 check_chart price price
 small=$(chart_box price)
-echo "price chart ${small} px in an 80x25 xterm"
+echo "price chart ${small} px in an 80x25 $terminal"
 
-# A much larger window: the chart grows, within what xterm accepts.
-xdotool windowsize "$wid" 1800 1100
+# A much larger window: the chart grows (in xterm within the size it accepts).
+xdotool windowsize "$wid" 1250 1000
 shot price-large "$chart_up"
 check_chart price-large price
 large=$(chart_box price-large)
@@ -127,8 +129,8 @@ key space
 shot flow "$chart_up" price-again
 check_chart flow flow
 key space
-shot picker-again " 0000EE$"
-# The picker is drawn in the terminal's own colours; no sixel pixel may be left.
+shot picker-again " $blue$"
+# The picker is drawn in the terminal's own colours; no image pixel may be left.
 histogram "$out/picker-again.png" >"$out/picker-again.hist"
 left=$(awk 'NR == FNR { if ($1 != "000000" && $1 != "FFFFFF") p[$1] = 1; next } ($2 in p) { s += $1 } END { print s + 0 }' \
   "$out/palette.txt" "$out/picker-again.hist")
@@ -136,10 +138,15 @@ left=$(awk 'NR == FNR { if ($1 != "000000" && $1 != "FFFFFF") p[$1] = 1; next } 
 key Escape
 for _ in $(seq 100); do [ -s "$status" ] && break; sleep 0.05; done
 [ "$(cat "$status" 2>/dev/null)" = 0 ] && ok "exit status 0" || fail "exit status $(cat "$status" 2>/dev/null)"
-shot end " FFFFFF$"
-# Back on xterm's normal screen in its own colours (black on white), the farewell on it.
-[ "$(histogram "$out/end-window.png" | head -1 | cut -d' ' -f2)" = FFFFFF ] && ok "normal screen in the terminal's colours" ||
-  fail "the screen after the end is not xterm's own"
+shot end
+# Back on the normal screen in the terminal's own colours (xterm black on white,
+# kitty white on black), the farewell on it.
+if [ "$terminal" = xterm ]; then own=FFFFFF; else own=000000; fi
+[ "$(histogram "$out/end-window.png" | head -1 | cut -d' ' -f2)" = $own ] && ok "normal screen in the terminal's colours" ||
+  fail "the screen after the end is not the terminal's own"
+left=$(awk 'NR == FNR { if ($1 != "000000" && $1 != "FFFFFF") p[$1] = 1; next } ($2 in p) { s += $1 } END { print s + 0 }' \
+  "$out/palette.txt" <(histogram "$out/end-window.png"))
+[ "$left" -lt 50 ] || fail "$left chart pixels left on the normal screen"
 
 echo "$failures failure(s); screenshots in $out"
 [ "$failures" = 0 ]
