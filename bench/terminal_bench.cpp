@@ -1,6 +1,6 @@
-// One chart frame as the terminal front end encodes it, in each image mode: the
-// framebuffer taken, fitted to the terminal's cells at 4:3, and written as sixel,
-// kitty graphics or symbol art. Two terminals: 80 x 25 cells of 8 x 16 pixels (a
+// One chart frame as the terminal front end encodes it, in each image mode, the steps
+// of its draw_graphics: the framebuffer taken, fitted to the terminal's cells at 4:3,
+// and written as sixel, kitty graphics or symbol art. Two terminals: 80 x 25 cells of 8 x 16 pixels (a
 // default xterm) and 160 x 50 cells of 12 x 24 (a large one on a big screen, sixel
 // within xterm's usual 1000 x 1000 limit).
 #include <benchmark/benchmark.h>
@@ -31,11 +31,11 @@ std::string Encode(const machine::State& pc, Mode mode, const TerminalSize& t) {
   switch (mode) {
     case Mode::sixel: {
       const ImageBox b = image_box(t.columns, t.rows, t.cell_width, t.cell_height, 1000, 1000, 6);
-      return encode_sixel(scale_nearest(frame, b.width, b.height), pc.palette);
+      return encode_sixel(fit_image(frame, b.width, b.height), pc.palette);
     }
     case Mode::kitty: {
       const ImageBox b = image_box(t.columns, t.rows, t.cell_width, t.cell_height, 0, 0, 1);
-      return encode_kitty(scale_nearest(frame, b.width, b.height), pc.palette, b.columns, b.rows);
+      return encode_kitty(fit_image(frame, b.width, b.height), pc.palette, b.columns, b.rows);
     }
     case Mode::symbols: {
       const ImageBox b = symbol_box(t.columns, t.rows, t.cell_width, t.cell_height);
