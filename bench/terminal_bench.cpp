@@ -1,8 +1,8 @@
 // One chart frame as the terminal front end encodes it, in each image mode, the steps
 // of its draw_graphics: the framebuffer taken, fitted to the terminal's cells at 4:3,
-// and written as sixel, kitty graphics or symbol art. Two terminals: 80 x 25 cells of 8 x 16 pixels (a
-// default xterm) and 160 x 50 cells of 12 x 24 (a large one on a big screen, sixel
-// within xterm's usual 1000 x 1000 limit).
+// and written as sixel, kitty graphics or symbol art. Two terminals: 80 x 25 cells of
+// 8 x 16 pixels (a default xterm) and 160 x 50 cells of 12 x 24 (a large one on a big
+// screen, sixel within xterm's usual 1000 x 1000 limit).
 #include <benchmark/benchmark.h>
 
 #include <string>
