@@ -3,8 +3,9 @@
 # generated quote files of 52, 1,000, 10,000 and 32,767 weeks. Prints one table, then
 # the targets it shows met or missed.
 # Usage: bench/compare-gnuplot.sh [BUILD]   (needs hyperfine, gnuplot-nox, GNU time, python3)
-# ROUNDS (default 5) rounds of RUNS (default 10) runs of each command, the commands taking
-# turns round by round, so that a machine that slows down meanwhile slows all of them.
+# ROUNDS (default 5) rounds of RUNS (default 10) runs of each command at each size; the
+# commands and the sizes take turns, so that a machine that slows down meanwhile slows
+# all of them.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
@@ -64,15 +65,19 @@ peak_kb() {  # the median of three peak resident sizes, in KB
 }
 
 sizes="52 1000 10000 32767"
-for n in $sizes; do
-  make_quotes "$n" > "q$n.txt"
-  for r in $(seq "$rounds"); do
+for n in $sizes; do make_quotes "$n" > "q$n.txt"; done
+# Round by round over every size, so that a change of the machine's load meanwhile falls
+# on all sizes alike.
+for r in $(seq "$rounds"); do
+  for n in $sizes; do
     hyperfine -N --warmup 2 --runs "$runs" --export-json "h$n-$r.json" \
       "gnuplot -c chart.gp q$n.txt 'BENCH CORP' 38.5" \
       "vorlind-chart -o vl-price.png --flow vl-flow.png q$n.txt" \
       "$floor floor.png" \
       "cat q$n.txt" >/dev/null 2>&1
   done
+done
+for n in $sizes; do
   echo "$n $(peak_kb gnuplot -c chart.gp "q$n.txt" 'BENCH CORP' 38.5) $(peak_kb "$chart" -o vl-price.png --flow vl-flow.png "q$n.txt")" >> memory.txt
 done
 
