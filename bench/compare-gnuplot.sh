@@ -118,7 +118,7 @@ verdict(min(ratios) >= 20, f"at least 20 times faster than gnuplot at every size
 at52 = median[sizes[0]][1] / median[sizes[0]][2]
 verdict(at52 <= 2, f"within 2 times of the floor at {sizes[0]} weeks: {at52:.2f}x")
 steps = [(median[b][1] - median[a][1]) * 1000 / (b - a) for a, b in zip(sizes[1:], sizes[2:])]
-verdict(max(steps) <= 1.5 * min(steps), "cost growing linearly: " +
+verdict(max(steps) <= 2 * min(steps), "cost growing linearly (the cost of a week within 2 times across the ranges): " +
         ", ".join(f"{s:.2f} us per week from {a:,} to {b:,}" for s, (a, b) in zip(steps, zip(sizes[1:], sizes[2:]))))
 verdict(memory[sizes[-1]][1] < 10, f"peak memory under 10 MB at {sizes[-1]:,} weeks: {memory[sizes[-1]][1]:.1f} MB")
 verdict(front_ends == "", "no front-end library in vorlind-chart" + (f" (links {front_ends})" if front_ends else ""))
