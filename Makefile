@@ -13,6 +13,10 @@ TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux
 BENCH_PACKAGES := hyperfine gnuplot-nox time
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
+# A sanitizer finding exits with its own status, so that a test expecting the program's
+# failure status 1 cannot pass on a finding.
+SAN_ENV := ASAN_OPTIONS=detect_leaks=1:exitcode=86 UBSAN_OPTIONS=print_stacktrace=1:exitcode=86
+
 .PHONY: deps test-deps configure build run test sanitize install bench fuzz clean
 
 deps:
@@ -36,7 +40,7 @@ test: build test-deps
 sanitize: test-deps
 	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVORLIND_WERROR=ON -DVORLIND_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+	$(SAN_ENV) ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
