@@ -1,6 +1,9 @@
 # The usual words; CMake does the work.
 BUILD    ?= build
 ASAN     ?= build-asan
+FUZZ     ?= build-fuzz
+# Seconds each fuzz target runs in `make fuzz` (they run side by side).
+FUZZ_TIME ?= 180
 PREFIX   ?= /usr/local
 JOBS     ?= $(shell nproc)
 
@@ -49,5 +52,9 @@ bench: build
 	@tools/deps.sh $(BENCH_PACKAGES)
 	bench/run.sh $(BUILD)
 
+fuzz:
+	@tools/deps.sh $(PACKAGES) $(FUZZ_PACKAGES)
+	fuzz/run.sh $(FUZZ) $(FUZZ_TIME)
+
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)
