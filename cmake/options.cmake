@@ -46,6 +46,8 @@ function(vorlind_gtest name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE vorlind_options ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "VORLIND_BIN=${CMAKE_BINARY_DIR}/bin;VORLIND_SOURCE=${PROJECT_SOURCE_DIR}"
+    # One variable per property: discovery splits a list at its ';' and drops the rest.
+    PROPERTIES ENVIRONMENT "VORLIND_BIN=${CMAKE_BINARY_DIR}/bin"
+               ENVIRONMENT_MODIFICATION "VORLIND_SOURCE=set:${PROJECT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 30)
 endfunction()

@@ -27,7 +27,9 @@ constexpr int kMaxRows = 23;
 constexpr int kWidth = 20;
 constexpr int kTitleSize = 82;      // 81 characters and the terminator
 constexpr int kTitlePathRoom = 63;  // what the title shows of the path
-constexpr char kCutMark[] = "...";  // leads a path shown by its tail
+// A longer path shows its tail after a mark, short enough that the title fits the frame.
+constexpr int kTitleCutPathRoom = 60;
+constexpr char kCutMark[] = "...";
 constexpr char kFooter[] = " < F1 > Change Disks | < ESC > to abort ";
 constexpr int kF1 = 0x13B;
 
@@ -47,7 +49,7 @@ void BuildTitle(char* title, const char* path) {
   CopyInto(title, kTitleSize, " ");
   if (length > kTitlePathRoom) {
     AppendInto(title, kTitleSize, kCutMark);
-    path += length - (kTitlePathRoom - (sizeof kCutMark - 1));
+    path += length - (kTitleCutPathRoom - (sizeof kCutMark - 1));
   }
   AppendInto(title, kTitleSize, path);
   AppendInto(title, kTitleSize, " : Select a File ");

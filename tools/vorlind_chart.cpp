@@ -1,9 +1,11 @@
-// vorlind-chart: loads a quote file as vorlind does and writes the series (and, later, the charts).
+// vorlind-chart: loads a quote file as vorlind does and writes the series and the charts.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "quotes/reader.h"
+#include "tools/chart_png.h"
 #include "tools/batch_front_end.h"
 #include "tools/export.h"
 #include "tools/options.h"
@@ -38,11 +40,9 @@ int main(int argc, char** argv) {
     case chart_tool::Command::run:
       break;
   }
-  if (!options.price_png.empty() || !options.flow_png.empty() || !options.adapter.empty()) {
-    std::fputs("vorlind-chart: chart output (-o, --flow, --adapter) is not there yet; use --csv or --json\n",
-               stderr);
-    return 2;
-  }
+  // initgraph detects what VORLIND_ADAPTER names, as in the program; the tool's own
+  // default is vga, whatever the environment says.
+  setenv("VORLIND_ADAPTER", options.adapter.empty() ? "vga" : options.adapter.c_str(), 1);
 
   frontend::attach(std::make_unique<chart_tool::BatchFrontEnd>());
   const std::string& path = options.quote_file;
@@ -55,8 +55,11 @@ int main(int argc, char** argv) {
                  path.c_str(), kMaxWeeks);
   if (NumberWeeks == 0) return fail(path, "holds no week (no line with a date and values)");
 
-  std::string out = options.csv ? chart_tool::series_csv() : chart_tool::series_json();
-  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
-    return fail("standard output", "cannot write");
-  return 0;
+  if (options.csv || options.json) {
+    std::string out = options.csv ? chart_tool::series_csv() : chart_tool::series_json();
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+      return fail("standard output", "cannot write");
+  }
+  if (options.price_png.empty() && options.flow_png.empty()) return 0;
+  return chart_tool::write_charts(options.price_png, options.flow_png);
 }

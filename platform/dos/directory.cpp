@@ -100,7 +100,9 @@ bool list_directory(const std::string& host_dir, bool at_root, std::vector<Liste
   }
   std::vector<DirectoryName> names;
   int read_error = 0;
-  bool readable = read_directory(host_dir, &names, &read_error);
+  // Names that can be read but not searched lead nowhere: list such a directory as unreadable.
+  bool readable = faccessat(AT_FDCWD, host_dir.c_str(), X_OK, AT_EACCESS) == 0 &&
+                  read_directory(host_dir, &names, &read_error);
   if (!at_root) {
     if (readable) entries->push_back({".", pc::FA_DIREC, "."});
     entries->push_back({"..", pc::FA_DIREC, ".."});

@@ -38,7 +38,7 @@ unsigned char attribute_of(unsigned mode, std::string_view real_name);
 
 // What findfirst walks in a directory: "." and ".." unless at a drive root, then the
 // directories and regular files (symbolic links followed), at most kMaxListed in all.
-// A directory that cannot be read yields only "..". False when host_dir is no
+// A directory that cannot be read or searched yields only "..". False when host_dir is no
 // directory at all (nothing listed), with errno in *error.
 bool list_directory(const std::string& host_dir, bool at_root, std::vector<ListedEntry>* entries, int* error);
 

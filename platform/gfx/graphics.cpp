@@ -37,13 +37,20 @@ constexpr std::array<int, 16> kDefaultEga = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58
 // Palette 3 of the four-colour modes: entry 0 is the background, then cyan, magenta, light grey.
 constexpr std::array<int, 4> kPalette3 = {0, 3, 5, 7};
 
-// Character size 0: the user size, chosen so that labels read well and two title lines
-// fit a 20-pixel margin. Stroked sizes 1..10 give caps of 4 (triplex) or 3 (small)
-// pixels per step.
+// A stroked line of text is as high as its capitals plus its descenders, and centring
+// centres that box. The chart sets its name at textheight(small, size 0) / 4 + 5 and the
+// date at that height plus textheight(triplex, 2), both centred: with size 0 at capitals
+// of 7 pixels (text height 9) and triplex 2 at capitals of 6 (text height 8), the name's
+// descenders end a clear row above the date, whose digits end on row 19, inside the
+// 20-pixel margin. Larger capitals in either font make the lines collide or the date run
+// into the plot. Sizes 1 to 10 give capitals of 3 pixels a step in both stroked fonts.
 constexpr int kUserCapPixels = 7;
-constexpr std::array<int, 3> kCapPixelsPerSize = {8, 4, 3};  // default (cell), triplex, small
-// Stroked glyphs are widened a little: the pixels of the 640 x 350 screen are taller than wide.
-constexpr double kStrokeWidening = 1.2;
+constexpr std::array<int, 3> kCapPixelsPerSize = {8, 3, 3};  // default (cell), triplex, small
+// Stroked glyphs are widened, since the pixels of these screens are taller than wide:
+// triplex by the whole 1.37 of 640 x 350 on a 4:3 screen, which keeps its triple strokes
+// apart at small sizes; the small font by 1.2 only, so that five-digit price labels
+// still fit the chart's 40-pixel left margin.
+constexpr std::array<double, 3> kStrokeWidening = {1.0, 1.37, 1.2};
 constexpr int kMaxCharSize = 10;
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 
@@ -219,6 +226,7 @@ struct TextStyle {
   const StrokeFont* stroke = nullptr;  // null: the built-in bitmap font
   int scale = 1;                       // bitmap: pixels per font pixel
   double xs = 1, ys = 1;               // stroked: pixels per font unit
+  int cap = 8;                         // stroked: baseline below the top of the text box
   int height = 8;
 };
 
@@ -247,8 +255,9 @@ TextStyle current_style() {
       t.stroke = &*slot.font;
       const int cap = gr.size == 0 ? kUserCapPixels : kCapPixelsPerSize[static_cast<std::size_t>(gr.font)] * gr.size;
       t.ys = static_cast<double>(cap) / t.stroke->cap_height;
-      t.xs = t.ys * kStrokeWidening;
-      t.height = cap;
+      t.xs = t.ys * kStrokeWidening[static_cast<std::size_t>(gr.font)];
+      t.cap = cap;
+      t.height = cap + static_cast<int>(std::lround(t.stroke->descent * t.ys));
       return t;
     }
   }
@@ -283,7 +292,7 @@ void plot_block(const Surface& s, i64 x, i64 y, int size, std::uint8_t colour) {
 void draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uint8_t colour) {
   const Surface s = screen();
   i64 units = 0;  // pen position: bitmap pixels, or font units
-  const i64 baseline = top + t.height;
+  const i64 baseline = top + t.cap;
   for (const char* p = text; *p != '\0'; ++p) {
     const auto byte = static_cast<unsigned char>(*p);
     if (t.stroke == nullptr) {

@@ -144,9 +144,6 @@ TEST(VorlindChart, BadInputAndUsage) {
       {"no_weeks", {"--json", no_weeks}, 1, "vorlind-chart: " + no_weeks + ": holds no week"},
       {"no_file", {"--csv"}, 2, "usage: vorlind-chart"},
       {"unknown_option", {"--png", good}, 2, "unknown option '--png'\nusage:"},
-      {"chart_not_yet", {"-o", "p.png", good}, 2, "not there yet"},
-      {"flow_not_yet", {"--csv", "--flow", "f.png", good}, 2, "not there yet"},
-      {"adapter_not_yet", {"--adapter", "cga", "--csv", good}, 2, "not there yet"},
   };
   for (const BadCase& c : cases) {
     Result r = RunTool(c.args);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/disk.h"
@@ -68,13 +69,23 @@ TEST(FindFirst, OnlyDirectoriesAndRegularFilesNeverHanging) {
   alarm(0);
 }
 
-TEST(FindFirst, ListingDoesNotDependOnCreationOrder) {
-  Tree a, b;
+// The names of a host directory in the order the host lists them.
+std::vector<std::string> host_order(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename());
+  return out;
+}
+
+TEST(FindFirst, ListingDoesNotDependOnTheHostOrder) {
+  // tmpfs lists a directory in reverse order of creation; ext4 in hash order, whatever the creation.
+  if (!std::filesystem::is_directory("/dev/shm")) GTEST_SKIP() << "no /dev/shm";
+  Tree a("/dev/shm"), b("/dev/shm");
   std::vector<std::string> files = {"acme-2023.txt", "acme_2023.txt", "zeta file.csv", "b.txt", "Quarterly-1.csv",
                                     "quarterly-1.csv", "x"};
   for (const auto& f : files) a.file(f);
   std::reverse(files.begin(), files.end());
   for (const auto& f : files) b.file(f);
+  if (host_order(a.root()) == host_order(b.root())) GTEST_SKIP() << "the host lists both in the same order";
   EXPECT_EQ(list(a.dos("*.*")), list(b.dos("*.*")));
 }
 

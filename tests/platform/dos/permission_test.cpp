@@ -44,11 +44,12 @@ TEST_F(Permissions, UnreadableDirectoryListsOnlyTheWayOut) {
   chmod(t.host("locked").c_str(), 0);
   EXPECT_EQ(probe(t, "list", t.dos("locked\\*.*")), ".. 10\n");
   EXPECT_EQ(probe(t, "open", t.dos("locked\\inside.txt")), "error: Permission denied\n");
-  // Readable but not searchable: names can be read, nothing reached through them.
+  // Readable but not searchable: its names lead nowhere, so none is offered.
   t.dir("noexec");
+  t.dir("noexec/sub");
   t.file("noexec/inside.txt");
   chmod(t.host("noexec").c_str(), 0444);
-  EXPECT_EQ(probe(t, "list", t.dos("noexec\\*.*")), ". 10\n.. 10\n");
+  EXPECT_EQ(probe(t, "list", t.dos("noexec\\*.*")), ".. 10\n");
 }
 
 TEST_F(Permissions, UnreadableFileIsListedButNotOpened) {

@@ -21,9 +21,10 @@ namespace test {
 
 class Tree {
  public:
-  Tree() {
-    char name[] = "/tmp/vdXXXXXX";
-    root_ = mkdtemp(name);
+  // base: the folder to make the tree in, /tmp unless a test needs another file system.
+  explicit Tree(const std::string& base = "/tmp") {
+    std::string name = base + "/vdXXXXXX";
+    root_ = mkdtemp(name.data());
     chmod(root_.c_str(), 0755);  // an unprivileged helper must reach it
   }
   ~Tree() {

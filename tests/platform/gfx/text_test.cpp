@@ -14,8 +14,9 @@ TEST_F(GfxTest, TextHeightPerFontAndSize) {
   struct Case {
     int font, size, height;
   };
+  // Stroked: capitals of 3 pixels a step (7 at size 0) plus a third of that for descenders.
   const Case cases[] = {{DEFAULT_FONT, 1, 8}, {DEFAULT_FONT, 2, 16}, {DEFAULT_FONT, 0, 8}, {TRIPLEX_FONT, 2, 8},
-                        {TRIPLEX_FONT, 4, 16}, {TRIPLEX_FONT, 0, 7}, {SMALL_FONT, 0, 7},  {SMALL_FONT, 4, 12}};
+                        {TRIPLEX_FONT, 4, 16}, {TRIPLEX_FONT, 0, 9}, {SMALL_FONT, 0, 9},  {SMALL_FONT, 4, 16}};
   for (const Case& c : cases) {
     settextstyle(c.font, HORIZ_DIR, c.size);
     EXPECT_EQ(textheight("Ag"), c.height) << c.font << " size " << c.size;
@@ -115,7 +116,7 @@ TEST_F(GfxTest, JustificationPlacesTextAndMovesThePositionOnlyWhenLeftAligned) {
       EXPECT_GE(box.right, left + w - 4);
       EXPECT_GE(box.top, top);
       EXPECT_LE(box.top, top + 1);
-      // Stroked capitals stand on the box's last row, bitmap ones a cell row above it.
+      // Capitals end a few rows above the box's bottom, which is kept for descenders.
       EXPECT_LE(box.bottom, top + h);
       EXPECT_GE(box.bottom, top + h - 3);
       // The position moves on only after left-aligned text.
@@ -127,41 +128,48 @@ TEST_F(GfxTest, JustificationPlacesTextAndMovesThePositionOnlyWhenLeftAligned) {
 
 TEST_F(GfxTest, ChartTitleFitsItsTwentyPixelMargin) {
   // The chart's title: the name at h / 4 + 5 with h the small font's height, the
-  // date at h plus the triplex height, both centred.
-  ASSERT_EQ(open("vga"), VGA);
-  settextjustify(CENTER_TEXT, CENTER_TEXT);
-  settextstyle(SMALL_FONT, HORIZ_DIR, 0);
-  const int h = textheight("ACME CORP\n");
-  ASSERT_GT(h, 0);
-  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
-  auto rows = [](int colour, int* top, int* bottom) {
-    *top = 1000;
-    *bottom = -1;
-    for (int y = 0; y < 350; ++y)
-      for (int x = 0; x < 640; ++x)
-        if (pixel(x, y) == colour) {
-          *top = std::min(*top, y);
-          *bottom = std::max(*bottom, y);
-        }
-  };
-  setcolor(2);
-  moveto(319, h / 4 + 5);
-  outtext("ACME CORP\n");
-  setcolor(3);
-  moveto(319, h + textheight("01/05/88"));
-  outtext("010588");  // the date's digits; its slashes reach a little above and below
-  int name_top = 0, name_bottom = 0, date_top = 0, date_bottom = 0;
-  rows(2, &name_top, &name_bottom);
-  rows(3, &date_top, &date_bottom);
-  EXPECT_GE(name_top, 0);
-  EXPECT_LT(name_bottom, date_top) << "the lines do not touch";
-  EXPECT_LT(date_bottom, 20) << "clear of the plot area";
-  EXPECT_GE(name_bottom - name_top, 7) << "the name is large enough to read";
-  setcolor(4);
-  moveto(319, h + textheight("01/05/88"));
-  outtext("01/05/88");
-  rows(4, &date_top, &date_bottom);
-  EXPECT_LE(date_bottom, 22);
+  // date at h plus the triplex height, both centred, the same on every adapter.
+  for (const char* adapter : {"vga", "cga"}) {
+    SCOPED_TRACE(adapter);
+    ASSERT_GT(open(adapter), 0);
+    const int width = getmaxx() + 1;
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 0);
+    const int h = textheight("Gypsy Jig (Qty)\n");
+    ASSERT_GT(h, 0);
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
+    auto rows = [width](int colour, int* top, int* bottom) {
+      *top = 1000;
+      *bottom = -1;
+      for (int y = 0; y <= getmaxy(); ++y)
+        for (int x = 0; x < width; ++x)
+          if (pixel(x, y) == colour) {
+            *top = std::min(*top, y);
+            *bottom = std::max(*bottom, y);
+          }
+    };
+    // A name whose descenders and brackets reach as far as any name's do.
+    setcolor(1);
+    moveto(width / 2, h / 4 + 5);
+    outtext("Gypsy Jig (Qty)\n");
+    setcolor(2);
+    moveto(width / 2, h + textheight("01/05/88"));
+    outtext("01/05/88");
+    setcolor(3);
+    moveto(width / 2, h + textheight("01/05/88"));
+    outtext("010588");  // the date's digits; its slashes reach a little further
+    int name_top = 0, name_bottom = 0, date_top = 0, date_bottom = 0, digits_top = 0, digits_bottom = 0;
+    rows(1, &name_top, &name_bottom);
+    rows(2, &date_top, &date_bottom);
+    rows(3, &digits_top, &digits_bottom);
+    EXPECT_GE(name_top, 0);
+    EXPECT_LT(name_bottom + 1, digits_top) << "a clear row between the name and the digits";
+    EXPECT_LT(name_bottom, date_top) << "the slashes' tips may reach into it, no further";
+    EXPECT_LE(digits_bottom, 19) << "digits inside the margin";
+    EXPECT_LE(date_bottom, 21) << "the slashes' tails end at the plot's edge";
+    EXPECT_GE(digits_bottom - digits_top, 6) << "large enough to read";
+    closegraph();
+  }
 }
 
 }  // namespace

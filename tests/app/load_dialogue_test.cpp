@@ -1,0 +1,190 @@
+// The load dialogue on real directories: splash window, default pattern, the picker, the
+// open failure and the fatal paths, driven by scripted keys.
+#include "app/load_dialogue.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/frontends/front_end.h"
+#include "platform/frontends/headless/key_script.h"
+#include "platform/pc/machine.h"
+#include "quotes/series.h"
+#include "tests/platform/dos/tree.h"
+#include "textwin/window.h"
+
+namespace {
+
+struct Screen {
+  std::vector<std::string> rows;  // 25 rows of 80 code page 437 bytes
+  std::vector<std::vector<int>> attributes;
+};
+
+Screen Capture(const machine::State& pc) {
+  Screen s;
+  for (int row = 0; row < 25; ++row) {
+    std::string text;
+    std::vector<int> attributes;
+    for (int column = 0; column < 80; ++column) {
+      text += static_cast<char>(pc.cell(row, column).character);
+      attributes.push_back(pc.cell(row, column).attribute);
+    }
+    s.rows.push_back(text);
+    s.attributes.push_back(attributes);
+  }
+  return s;
+}
+
+// One step of keys per wait, with an optional action before the keys go in; the closing
+// text goes to standard error so that a test of a fatal path can read it.
+class Steps : public frontend::FrontEnd {
+ public:
+  struct Step {
+    std::string keys;
+    std::function<void()> before = nullptr;
+  };
+  Steps(std::vector<Step> steps, std::vector<Screen>* screens, bool colour)
+      : steps_(std::move(steps)), screens_(screens), colour_(colour) {}
+  const char* name() const override { return "steps"; }
+  void present(const machine::State&) override {}
+  bool colour() const override { return colour_; }
+  void restore(std::string_view closing_text) override {
+    std::fwrite(closing_text.data(), 1, closing_text.size(), stderr);
+  }
+  void wait_keys(machine::State& pc, int timeout_ms) override {
+    if (timeout_ms >= 0) return;
+    screens_->push_back(Capture(pc));
+    if (next_ == steps_.size()) {
+      std::fputs("out of keys\n", stderr);
+      std::_Exit(3);
+    }
+    const Step& step = steps_[next_++];
+    if (step.before) step.before();
+    std::vector<std::uint8_t> keys;
+    std::string error;
+    if (!frontend::parse_key_script(step.keys, &keys, &error)) std::abort();
+    pc.keys.insert(pc.keys.end(), keys.begin(), keys.end());
+  }
+
+ private:
+  std::vector<Step> steps_;
+  std::vector<Screen>* screens_;
+  bool colour_;
+  std::size_t next_ = 0;
+};
+
+class LoadDialogue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WindowCloseAll();
+    machine::reset();
+  }
+  void TearDown() override {
+    WindowCloseAll();
+    frontend::attach(nullptr);
+  }
+  void Attach(std::vector<Steps::Step> steps, bool colour = true) {
+    screens.clear();
+    frontend::attach(std::make_unique<Steps>(std::move(steps), &screens, colour));
+    machine::state().equipment = colour ? machine::kEquipmentColour80 : machine::kEquipmentMono80;
+  }
+  std::vector<Screen> screens;
+  test::Tree tree;
+};
+
+TEST_F(LoadDialogue, EscapeLeavesTheSplashOpenUntilEverythingCloses) {
+  tree.file("A.TXT");
+  test::InDirectory in(tree.root());
+  Attach({{"{Esc}"}});
+  EXPECT_EQ(StockData(), 27);
+  EXPECT_EQ(std::string(path), tree.dos() + "\\*.*");
+
+  const Screen after = Capture(machine::state());
+  EXPECT_NE(after.rows[0].find(" Vorlind v2.0"), std::string::npos);
+  EXPECT_EQ(after.rows[1].substr(11, 22), "Vorlind Charting Works");
+  EXPECT_EQ(after.rows[3].substr(11, 19), "Kingsbridge TQ7 1AB");
+  EXPECT_NE(after.rows[5].find("(c) Vorlind Charting Works"), std::string::npos);
+  EXPECT_EQ(after.rows[22], std::string(80, ' ')) << "the picker closed its window";
+  WindowCloseAll();
+  EXPECT_EQ(Capture(machine::state()).rows[0], std::string(80, ' '));
+}
+
+TEST_F(LoadDialogue, AttributesFollowTheAdapter) {
+  tree.file("A.TXT");
+  test::InDirectory in(tree.root());
+  struct Case {
+    bool colour;
+    int splash_inside, splash_frame, picker_inside, picker_frame, highlight;
+  };
+  for (const Case c : {Case{true, 0x17, 0x74, 0x17, 0x04, 0x71}, Case{false, 0x07, 0x04, 0x07, 0x04, 0x0F}}) {
+    SCOPED_TRACE(c.colour ? "colour" : "monochrome");
+    WindowCloseAll();
+    machine::reset();
+    Attach({{"{Esc}"}}, c.colour);
+    ASSERT_EQ(StockData(), 27);
+    const Screen& s = screens.at(0);
+    EXPECT_EQ(s.attributes[0][9], c.splash_frame);
+    EXPECT_EQ(s.attributes[1][10], c.splash_inside);
+    EXPECT_EQ(s.attributes[22][0], c.picker_frame);
+    EXPECT_EQ(s.attributes[23][2], c.highlight) << "the first entry is highlighted";
+    EXPECT_EQ(s.attributes[23][30], c.picker_inside);
+  }
+}
+
+TEST_F(LoadDialogue, ReadsTheChosenFileAndClosesTheSplash) {
+  tree.file("ACME.TXT", "**NAME** ACME CORP\n01/04/88 100 10 9 9 1/2\n01/11/88 120 11 10 10 1/2\n");
+  test::InDirectory in(tree.root());
+  // "..", ACME.TXT: Down, Enter.
+  Attach({{"{Down}{Enter}"}});
+  EXPECT_EQ(StockData(), 1);
+  EXPECT_EQ(std::string(path), tree.dos() + "\\ACME.TXT");
+  EXPECT_EQ(NumberWeeks, 2);
+  EXPECT_EQ(Capture(machine::state()).rows[0], std::string(80, ' ')) << "splash closed";
+}
+
+TEST_F(LoadDialogue, ManyWeeksAreCutWithAMessage) {
+  std::string text;
+  for (int i = 0; i < 32800; ++i) text += "01/04/88 100 10 9 9 1/2\n";
+  tree.file("LONG.TXT", text);
+  test::InDirectory in(tree.root());
+  Attach({{"{Down}{Enter}"}, {"x"}});
+  EXPECT_EQ(StockData(), 1);
+  EXPECT_EQ(NumberWeeks, 32767);
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_EQ(screens[1].rows[1].substr(10, 38), " Only the first 32767 weeks were read.");
+  EXPECT_NE(screens[1].rows[3].find(" Press a key"), std::string::npos);
+}
+
+using LoadDialogueDeathTest = LoadDialogue;
+
+TEST_F(LoadDialogueDeathTest, AFileGoneBeforeOpeningIsReportedAndEndsWithStatusOne) {
+  tree.file("GONE.TXT");
+  test::InDirectory in(tree.root());
+  const std::string gone = tree.host("GONE.TXT");
+  EXPECT_EXIT(
+      {
+        Attach({{"{Down}{Enter}", [gone] { unlink(gone.c_str()); }}, {"x"}});
+        StockData();
+      },
+      ::testing::ExitedWithCode(1), "GONE\\.TXT: No such file or directory.* Press a key");
+}
+
+TEST_F(LoadDialogueDeathTest, AnUnreadableCurrentDirectoryEndsWithAMessageAndStatusOne) {
+  tree.dir("DOOMED");
+  test::InDirectory in(tree.host("DOOMED"));
+  rmdir(tree.host("DOOMED").c_str());
+  EXPECT_EXIT(
+      {
+        Attach({});
+        StockData();
+      },
+      ::testing::ExitedWithCode(1), "Cannot read the current directory");
+}
+
+}  // namespace

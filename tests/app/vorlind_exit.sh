@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The real vorlind through the headless front end: a normal end exits 0 with the
+# farewell, the graphics start-up's fatal path exits 1 with its message (whole_run.sh
+# charts files on the way to the farewell).
+set -u
+vorlind=$1 samples=$2
+bin=$(dirname "$vorlind")
+out=$(mktemp) err=$(mktemp) empty=$(mktemp -d)
+trap 'rm -rf "$out" "$err" "$empty"' EXIT
+failures=0
+
+# run NAME STATUS KEYS DIR PATH: vorlind started in DIR with that PATH, keys on stdin.
+run() {
+  local name=$1 status=$2 keys=$3 dir=$4 path=$5
+  (cd "$dir" && printf '%s' "$keys" | PATH=$path VORLIND_DISPLAY=headless "$vorlind" >"$out" 2>"$err")
+  local got=$?
+  if [ "$got" -ne "$status" ]; then
+    echo "FAIL $name: status $got, wanted $status"; echo "stdout:"; cat "$out"; echo "stderr:"; cat "$err"
+    failures=$((failures + 1))
+  fi
+}
+same() {
+  local name=$1 want=$2
+  if [ "$(cat "$out"; echo .)" != "$want." ]; then
+    echo "FAIL $name: got"; cat "$out"; echo "wanted"; printf '%s' "$want"
+    failures=$((failures + 1))
+  fi
+}
+
+farewell=$'Vorlind\nThat\'s All Folks\n'
+run escape 0 '{Esc}' "$samples" "$bin:/usr/bin:/bin"
+same escape "$farewell"
+run "no driver files" 1 'x' "$empty" "/usr/bin:/bin"
+same "no driver files" $'Error in Graph Mode - *.bgi files must be on path\n'
+
+[ "$failures" -eq 0 ] && echo "vorlind exit: ok"
+exit $((failures > 0))

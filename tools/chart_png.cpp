@@ -1,0 +1,72 @@
+// Charts as PNG: GraphMode's search and the driver's mode and palette, then the charts.
+#include "tools/chart_png.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/graph.h"
+#include "charts/flow_chart.h"
+#include "charts/price_chart.h"
+#include "platform/dos/resolve.h"
+#include "platform/gfx/png_writer.h"
+#include "platform/graphics.h"
+#include "platform/pc/machine.h"
+#include "quotes/series.h"
+
+namespace chart_tool {
+
+namespace {
+
+std::string executable_directory() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::string dos;
+  if (ec || !dos::dos_form(exe.parent_path().string(), &dos)) return "";
+  if (dos.back() != '\\') dos += '\\';
+  return dos;
+}
+
+// A stroked font that cannot be loaded leaves the 8 x 8 font in force, which is the
+// only one eight pixels high at size 1.
+bool font_loads(int font) {
+  pc::settextstyle(pc::DEFAULT_FONT, pc::HORIZ_DIR, 1);
+  const int cell = pc::textheight("M");
+  pc::settextstyle(font, pc::HORIZ_DIR, 1);
+  return pc::textheight("M") != cell;
+}
+
+bool write(const std::string& path) {
+  std::string why;
+  if (gfx::write_png(path, machine::state(), &why)) return true;
+  std::fprintf(stderr, "vorlind-chart: %s: %s\n", path.c_str(), why.c_str());
+  return false;
+}
+
+}  // namespace
+
+std::string driver_directory() {
+  DriverDirectory found;
+  if (FindDriverDirectory(&found) && found[0] != '\0') return found.data();
+  return executable_directory();
+}
+
+int write_charts(const std::string& price_png, const std::string& flow_png) {
+  const std::string directory = driver_directory();
+  const int graphdriver = OpenGraphics(directory.c_str());
+  for (auto [font, file] : {std::pair{pc::TRIPLEX_FONT, "TRIP.CHR"}, std::pair{pc::SMALL_FONT, "LITT.CHR"}})
+    if (!font_loads(font))
+      std::fprintf(stderr, "vorlind-chart: warning: %s not found or damaged in %s; the text is in the 8 x 8 font\n",
+                   file, directory.empty() ? "the working directory" : directory.c_str());
+
+  EnterChartMode(FixChartMode(graphdriver));
+  Vorlind(NumberWeeks, data);
+  if (!price_png.empty() && !write(price_png)) return 1;
+  if (flow_png.empty()) return 0;
+  if (PlotFlow(NumberWeeks, data) == 0)
+    std::fprintf(stderr, "vorlind-chart: no flow to draw (every weekly flow is 0): %s shows the price chart alone\n",
+                 flow_png.c_str());
+  return write(flow_png) ? 0 : 1;
+}
+
+}  // namespace chart_tool
