@@ -73,10 +73,6 @@ def same(a, b):
     return (a is None and not math.isfinite(b)) or (a is not None and (a == b or (math.isnan(a) and math.isnan(b))))
 
 
-# Does this build draw charts yet? (-o answers "not there yet" until it does.)
-probe = run(["-o", os.path.join(scratch, "probe.png"), os.path.join(fixtures, "no-final-newline.txt")])
-charts = probe is not None and b"not there yet" not in probe.stderr
-
 
 def check(case, path, status=0, weeks=None, count=None, name=None, purchase="any", err=b""):
     """weeks: the expected [vol, hi, low, last] of every week; count: the number alone;
@@ -112,20 +108,19 @@ def check(case, path, status=0, weeks=None, count=None, name=None, purchase="any
         fail(case, f"name {doc['name']!r}, wanted {name!r}")
     if purchase != "any" and doc["purchase_price"] != purchase:
         fail(case, f"purchase price {doc['purchase_price']}, wanted {purchase}")
-    if charts:
-        for adapter, size in (("vga", (640, 350)), ("cga", (320, 200))):
-            price, flow = (os.path.join(scratch, f"{case}-{adapter}-{k}.png") for k in ("price", "flow"))
-            for f in (price, flow):
-                if os.path.exists(f):
-                    os.remove(f)
-            p = run(["--adapter", adapter, "-o", price, "--flow", flow, path])
-            if p is None or p.returncode != 0:
-                fail(case, f"charts ({adapter}): {'no end' if p is None else p.returncode} {p and p.stderr[:300]!r}")
-                continue
-            for f in (price, flow):
-                header = png_size(f)
-                if header is None or header[:2] != size or header[2:] != (8, 3):
-                    fail(case, f"{os.path.basename(f)}: not an 8-bit indexed PNG of {size}: {header}")
+    for adapter, size in (("vga", (640, 350)), ("cga", (320, 200))):
+        price, flow = (os.path.join(scratch, f"{case}-{adapter}-{k}.png") for k in ("price", "flow"))
+        for f in (price, flow):
+            if os.path.exists(f):
+                os.remove(f)
+        p = run(["--adapter", adapter, "-o", price, "--flow", flow, path])
+        if p is None or p.returncode != 0:
+            fail(case, f"charts ({adapter}): {'no end' if p is None else p.returncode} {p and p.stderr[:300]!r}")
+            continue
+        for f in (price, flow):
+            header = png_size(f)
+            if header is None or header[:2] != size or header[2:] != (8, 3):
+                fail(case, f"{os.path.basename(f)}: not an 8-bit indexed PNG of {size}: {header}")
 
 
 def fixture(name):
@@ -171,8 +166,6 @@ check("binary data", generated("binary.bin", binary), status=None)
 exact = b"01/05/88 1000 12 11 11.5".ljust(79) + b"\n" + b"01/12/88 1100 13 12 12.5".ljust(80) + b"\n"
 check("lines of 79 and 80 characters", generated("79-and-80.txt", exact), weeks=[[1000, 12, 11, 11.5], [1100, 13, 12, 12.5]])
 
-if not charts:
-    print("note: this build draws no charts yet; the PNG files were not checked")
 for f in failures:
     print("FAIL:", f)
 print(f"hostile quote files: {'ok' if not failures else f'{len(failures)} failure(s)'}")
