@@ -19,7 +19,6 @@
 #include "charts/flow_chart.h"
 #include "charts/price_chart.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/dos/resolve.h"
 #include "platform/gfx/surface.h"
 #include "platform/graphics.h"
 #include "platform/pc/machine.h"
@@ -83,10 +82,12 @@ Input parse(std::string_view text) {
 
 }  // namespace
 
+// Real names, not the aliases dos_form would show: each component then resolves at once,
+// without listing its folder on every run.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-  fuzz::require(dos::dos_form(exe.parent_path().string(), &driver_folder), "the program's folder in DOS form");
-  driver_folder += '\\';
+  driver_folder = "C:" + std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "\\";
+  for (char& c : driver_folder)
+    if (c == '/') c = '\\';
   return 0;
 }
 
@@ -108,7 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
   const machine::State& s = machine::state();
   const std::size_t pixels = static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
-  for (std::size_t i = 0; i < pixels; ++i)
-    if (s.framebuffer[i] >= colours) fuzz::require(false, "every pixel a colour of the mode");
+  fuzz::require(fuzz::all_below(s.framebuffer.data(), pixels, colours), "every pixel a colour of the mode");
   return 0;
 }

@@ -83,4 +83,10 @@ bool has_control_byte(std::string_view text) {
   return false;
 }
 
+bool all_below(const std::uint8_t* bytes, std::size_t n, int limit) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (bytes[i] >= limit) return false;
+  return true;
+}
+
 }  // namespace fuzz

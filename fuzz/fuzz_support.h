@@ -31,4 +31,7 @@ bool valid_utf8(std::string_view text);
 std::size_t count_byte(std::string_view text, char byte);
 bool has_control_byte(std::string_view text);
 
+// True when each of the n bytes is below limit.
+bool all_below(const std::uint8_t* bytes, std::size_t n, int limit);
+
 }  // namespace fuzz
