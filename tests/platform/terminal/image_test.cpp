@@ -1,0 +1,276 @@
+// Chart frames as terminal images: scaling, the sixel and kitty writers decoded back,
+// and symbol art that keeps one-pixel lines.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "platform/frontends/terminal/image.h"
+
+namespace frontend::term {
+namespace {
+
+// The EGA default colours, as the charts use them.
+Palette ega_palette() {
+  return {{{0, 0, 0},       {0, 0, 170},     {0, 170, 0},    {0, 170, 170},
+           {170, 0, 0},     {170, 0, 170},   {170, 85, 0},   {170, 170, 170},
+           {85, 85, 85},    {85, 85, 255},   {85, 255, 85},  {85, 255, 255},
+           {255, 85, 85},   {255, 85, 255},  {255, 255, 85}, {255, 255, 255}}};
+}
+
+Indexed blank(int w, int h) {
+  Indexed img;
+  img.width = w;
+  img.height = h;
+  img.pixels.assign(static_cast<std::size_t>(w * h), 0);
+  return img;
+}
+
+std::uint8_t& at(Indexed& img, int x, int y) { return img.pixels[static_cast<std::size_t>(y * img.width + x)]; }
+std::uint8_t at(const Indexed& img, int x, int y) { return img.pixels[static_cast<std::size_t>(y * img.width + x)]; }
+
+// Every colour, in a pattern that has runs, single pixels and a ragged last band.
+Indexed pattern(int w, int h) {
+  Indexed img = blank(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) at(img, x, y) = static_cast<std::uint8_t>((x / 5 + y * 3 + (x * y) % 7) % 16);
+  return img;
+}
+
+// ---- sixel decoded back ------------------------------------------------------------
+
+struct Sixel {
+  int width = 0, height = 0;
+  std::map<int, std::array<int, 3>> registers;  // percent
+  Indexed image;
+  bool well_formed = false;
+};
+
+int number(const std::string& s, std::size_t& i) {
+  int n = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') n = n * 10 + (s[i++] - '0');
+  return n;
+}
+
+Sixel decode_sixel(const std::string& s) {
+  Sixel out;
+  const std::string intro = "\x1bP0;1;0q\"1;1;";
+  if (s.rfind(intro, 0) != 0 || s.size() < 2 || s.substr(s.size() - 2) != "\x1b\\") return out;
+  std::size_t i = intro.size();
+  out.width = number(s, i);
+  if (s[i++] != ';') return out;
+  out.height = number(s, i);
+  out.image = blank(out.width, out.height);
+  std::fill(out.image.pixels.begin(), out.image.pixels.end(), 0xFF);  // unpainted
+  int colour = 0, x = 0, band = 0;
+  const std::size_t end = s.size() - 2;
+  while (i < end) {
+    const char c = s[i];
+    if (c == '#') {
+      ++i;
+      colour = number(s, i);
+      if (i < end && s[i] == ';') {
+        ++i;
+        if (number(s, i) != 2) return out;
+        std::array<int, 3> rgb{};
+        for (int& v : rgb) {
+          if (s[i++] != ';') return out;
+          v = number(s, i);
+        }
+        out.registers[colour] = rgb;
+      }
+    } else if (c == '$') {
+      x = 0, ++i;
+    } else if (c == '-') {
+      x = 0, band += 6, ++i;
+    } else if (c == '!' || (c >= '?' && c <= '~')) {
+      int repeat = 1;
+      if (c == '!') {
+        ++i;
+        repeat = number(s, i);
+      }
+      const int bits = s[i++] - '?';
+      if (bits < 0 || bits > 63) return out;
+      for (int r = 0; r < repeat; ++r, ++x)
+        for (int b = 0; b < 6; ++b)
+          if ((bits >> b & 1) != 0) {
+            if (x >= out.width || band + b >= out.height) return out;  // painted outside
+            at(out.image, x, band + b) = static_cast<std::uint8_t>(colour);
+          }
+    } else {
+      return out;  // a byte that has no business in sixel data
+    }
+  }
+  out.well_formed = true;
+  return out;
+}
+
+TEST(TerminalSixel, DecodesBackToTheSameIndexesWithPercentRegisters) {
+  const Palette palette = ega_palette();
+  for (const auto& [w, h] : {std::pair{64, 48}, std::pair{37, 13}, std::pair{1, 1}, std::pair{640, 480}}) {
+    const Indexed img = pattern(w, h);
+    const Sixel six = decode_sixel(encode_sixel(img, palette));
+    ASSERT_TRUE(six.well_formed) << w << "x" << h;
+    EXPECT_EQ(six.width, w);
+    EXPECT_EQ(six.height, h);
+    EXPECT_EQ(six.image.pixels, img.pixels) << w << "x" << h;  // every pixel painted, none twice wrong
+  }
+  const Sixel six = decode_sixel(encode_sixel(pattern(16, 6), palette));
+  ASSERT_EQ(six.registers.size(), 16u);
+  EXPECT_EQ(six.registers.at(0), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(six.registers.at(3), (std::array<int, 3>{0, 67, 67}));     // 0xAA -> 67 %
+  EXPECT_EQ(six.registers.at(6), (std::array<int, 3>{67, 33, 0}));     // brown, 0x55 -> 33 %
+  EXPECT_EQ(six.registers.at(15), (std::array<int, 3>{100, 100, 100}));
+}
+
+TEST(TerminalSixel, AChartSizedFrameStaysSmall) {
+  // A mostly black frame with a few lines: run-length coding keeps it far below a byte a pixel.
+  Indexed img = blank(640, 480);
+  for (int x = 0; x < 640; ++x) at(img, x, 240) = 14;
+  for (int y = 0; y < 480; ++y) at(img, 320, y) = 9;
+  EXPECT_LT(encode_sixel(img, ega_palette()).size(), 20000u);
+  EXPECT_EQ(encode_sixel(blank(0, 0), ega_palette()), "");
+}
+
+// ---- kitty decoded back ------------------------------------------------------------
+
+std::string unbase64(const std::string& in) {
+  std::string out;
+  unsigned v = 0;
+  int bits = 0;
+  for (char c : in) {
+    int d = c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26 : c >= '0' && c <= '9' ? c - '0' + 52 : c == '+' ? 62 : c == '/' ? 63 : -1;
+    if (d < 0) continue;
+    v = v << 6 | static_cast<unsigned>(d);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>(v >> bits & 0xFF);
+    }
+  }
+  return out;
+}
+
+TEST(TerminalKitty, ChunksCarryCompressedRgbOfThePalette) {
+  const Palette palette = ega_palette();
+  const Indexed img = pattern(300, 200);
+  const std::string out = encode_kitty(img, palette, 70, 24);
+  std::string payload, first_keys;
+  std::size_t i = 0;
+  int chunks = 0;
+  while (i < out.size()) {
+    ASSERT_EQ(out.compare(i, 3, "\x1b_G"), 0) << "chunk " << chunks;
+    const std::size_t semi = out.find(';', i);
+    const std::size_t st = out.find("\x1b\\", i);
+    ASSERT_NE(semi, std::string::npos);
+    ASSERT_NE(st, std::string::npos);
+    const std::string keys = out.substr(i + 3, semi - i - 3);
+    if (chunks == 0) first_keys = keys;
+    const bool last = st + 2 == out.size();
+    EXPECT_NE(keys.find(last ? "m=0" : "m=1"), std::string::npos) << keys;
+    EXPECT_LE(st - semi - 1, 4096u);
+    payload += out.substr(semi + 1, st - semi - 1);
+    i = st + 2;
+    ++chunks;
+  }
+  EXPECT_GT(chunks, 1);
+  for (const char* key : {"a=T", "f=24", "o=z", "q=2", "s=300", "v=200", "c=70", "r=24"})
+    EXPECT_NE(first_keys.find(key), std::string::npos) << key << " in " << first_keys;
+
+  const std::string packed = unbase64(payload);
+  std::vector<unsigned char> rgb(img.pixels.size() * 3);
+  uLongf size = static_cast<uLongf>(rgb.size());
+  ASSERT_EQ(uncompress(rgb.data(), &size, reinterpret_cast<const Bytef*>(packed.data()), static_cast<uLong>(packed.size())), Z_OK);
+  ASSERT_EQ(size, rgb.size());
+  for (std::size_t p = 0; p < img.pixels.size(); ++p) {
+    const machine::Rgb& c = palette[img.pixels[p]];
+    ASSERT_EQ(rgb[3 * p], c.r) << p;
+    ASSERT_EQ(rgb[3 * p + 1], c.g) << p;
+    ASSERT_EQ(rgb[3 * p + 2], c.b) << p;
+  }
+}
+
+// ---- scaling -----------------------------------------------------------------------
+
+TEST(TerminalScaling, NearestKeepsEverySourcePixelWhenEnlarging) {
+  Indexed src = blank(3, 2);
+  for (int i = 0; i < 6; ++i) src.pixels[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
+  const Indexed big = scale_nearest(src, 7, 5);
+  ASSERT_EQ(big.pixels.size(), 35u);
+  std::array<int, 16> seen{};
+  for (auto p : big.pixels) ++seen[p];
+  for (int i = 1; i <= 6; ++i) EXPECT_GT(seen[static_cast<std::size_t>(i)], 0) << i;
+  EXPECT_EQ(at(big, 0, 0), 1);
+  EXPECT_EQ(at(big, 6, 4), 6);
+  EXPECT_TRUE(scale_nearest(src, 0, 5).pixels.empty());
+}
+
+TEST(TerminalScaling, LineKeepingDownscaleKeepsOnePixelLines) {
+  Indexed chart = blank(640, 350);
+  for (int x = 0; x < 640; ++x) at(chart, x, 101) = 14;   // trend-like horizontal line
+  for (int y = 0; y < 350; ++y) at(chart, 333, y) = 10;   // one-pixel bar
+  at(chart, 7, 7) = 12;                                   // a lone dot
+  const Indexed small = downscale_keep_lines(chart, 128, 96);
+  int line_row = -1;
+  for (int y = 0; y < 96; ++y)
+    if (at(small, 5, y) == 14) line_row = y;
+  ASSERT_GE(line_row, 0) << "the horizontal line vanished";
+  for (int x = 0; x < 128; ++x) {
+    if (x == 333 * 128 / 640) continue;  // the crossing may go either way
+    EXPECT_EQ(at(small, x, line_row), 14) << x;
+  }
+  int bar_column = -1;
+  for (int x = 0; x < 128; ++x)
+    if (at(small, x, 50) == 10) bar_column = x;
+  ASSERT_GE(bar_column, 0) << "the vertical bar vanished";
+  EXPECT_EQ(std::count(small.pixels.begin(), small.pixels.end(), 12), 1) << "a lone dot survives";
+  EXPECT_EQ(at(small, 100, 80), 0) << "background stays background";
+  // Where two colours meet in a block, the one with more pixels wins.
+  Indexed two = blank(4, 4);
+  for (int i = 0; i < 3; ++i) at(two, i, 0) = 4;
+  at(two, 3, 3) = 2;
+  EXPECT_EQ(downscale_keep_lines(two, 1, 1).pixels[0], 4);
+}
+
+// ---- symbols -----------------------------------------------------------------------
+
+// The parameters of every SGR sequence (ESC [ ... m) in the output.
+std::vector<int> sgr_parameters(const std::string& s) {
+  std::vector<int> out;
+  for (std::size_t i = s.find("\x1b["); i != std::string::npos; i = s.find("\x1b[", i + 1)) {
+    std::size_t j = i + 2;
+    while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == ';')) ++j;
+    if (j >= s.size() || s[j] != 'm') continue;
+    std::size_t k = i + 2;
+    while (k < j) {
+      out.push_back(number(s, k));
+      if (k < j && s[k] == ';') ++k;
+    }
+  }
+  return out;
+}
+
+TEST(TerminalSymbols, RowsArePlacedAndLinesKeepTheirColour) {
+  Indexed chart = blank(640, 350);
+  for (int x = 0; x < 640; ++x) at(chart, x, 200) = 14;
+  const std::string out = encode_symbols(chart, ega_palette(), 64, 24, 0, 8, SymbolColours::truecolor);
+  for (int r = 0; r < 24; ++r)
+    EXPECT_NE(out.find("\x1b[" + std::to_string(r + 1) + ";9H"), std::string::npos) << "row " << r;
+  EXPECT_EQ(out.find("\x1b[25;9H"), std::string::npos);
+  EXPECT_EQ(out.find('\n'), std::string::npos) << "a newline could scroll the screen";
+  EXPECT_EQ(out.substr(out.size() - 4), "\x1b[0m");
+  EXPECT_NE(out.find("255;255;85"), std::string::npos) << "the yellow line was averaged away";
+  for (char c : out)
+    EXPECT_TRUE(c == '\x1b' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+
+  const auto eight = sgr_parameters(encode_symbols(chart, ega_palette(), 64, 24, 0, 8, SymbolColours::c8));
+  EXPECT_FALSE(eight.empty());
+  for (int p : eight) EXPECT_TRUE(p < 38 || (p >= 40 && p < 48) || p == 49) << p << " on an 8-colour terminal";
+  for (int p : sgr_parameters(encode_symbols(chart, ega_palette(), 64, 24, 0, 8, SymbolColours::none)))
+    EXPECT_TRUE(p < 30 || p == 39 || p == 49) << p << " on a colourless terminal";
+}
+
+}  // namespace
+}  // namespace frontend::term

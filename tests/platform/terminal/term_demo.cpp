@@ -1,0 +1,162 @@
+// A stand-in program on the real start-up for the terminal tests: every CP437 glyph,
+// the PC colours, a framed window against the bottom (as the file picker's) whose
+// interior is the text window, a count of the keys read and a log of their bytes.
+//
+// Keys: g a 640 x 350 16-colour test chart, c a 320 x 200 four-colour one (any key
+// back), h/b/u the cursor hidden, block, underline, z clears the key log, f takes a
+// fatal path (message, exit status 1), Escape ends with the farewell text.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/pc/machine.h"
+#include "platform/program.h"
+
+namespace {
+
+void put(machine::State& pc, int row, int column, const char* text, std::uint8_t attribute) {
+  for (; *text != '\0' && column < machine::kColumns; ++text, ++column)
+    pc.cell(row, column) = {static_cast<std::uint8_t>(*text), attribute};
+}
+
+void frame(machine::State& pc, int top, int left, int bottom, int right, std::uint8_t attribute) {
+  pc.cell(top, left) = {0xC9, attribute};
+  pc.cell(top, right) = {0xBB, attribute};
+  pc.cell(bottom, left) = {0xC8, attribute};
+  pc.cell(bottom, right) = {0xBC, attribute};
+  for (int c = left + 1; c < right; ++c) pc.cell(top, c) = pc.cell(bottom, c) = {0xCD, attribute};
+  for (int r = top + 1; r < bottom; ++r) pc.cell(r, left) = pc.cell(r, right) = {0xBA, attribute};
+}
+
+void text_screen() {
+  machine::State& pc = machine::state();
+  pc.mode = machine::VideoMode::text;
+  for (auto& c : pc.cells) c = {0x20, 0x07};
+  for (int c = 0; c < machine::kColumns; ++c) pc.cell(0, c) = {0x20, 0x1F};
+  put(pc, 0, 2, "TOP ROW: terminal demo", 0x1F);
+  // Every byte of the code page in a 16 x 16 block.
+  frame(pc, 1, 1, 18, 34, 0x0B);
+  for (int b = 0; b < 256; ++b)
+    pc.cell(2 + b / 16, 2 + 2 * (b % 16)) = {static_cast<std::uint8_t>(b), 0x0F};
+  // Foregrounds 0..15 on black, backgrounds 0..7 under bright white, blink.
+  for (int a = 0; a < 16; ++a) {
+    char digit[2] = {"0123456789ABCDEF"[a], 0};
+    put(pc, 2, 40 + 2 * a, digit, static_cast<std::uint8_t>(a));
+    pc.cell(3, 40 + 2 * a) = pc.cell(3, 41 + 2 * a) = {0xDB, static_cast<std::uint8_t>(a)};
+  }
+  for (int a = 0; a < 8; ++a) put(pc, 5, 40 + 4 * a, " Ab ", static_cast<std::uint8_t>(a << 4 | 0x0F));
+  put(pc, 7, 40, "BLINK", 0x8E);
+  put(pc, 7, 50, "steady", 0x0E);
+  put(pc, 9, 40, "mono: normal", 0x07);
+  put(pc, 10, 40, "bright", 0x0F);
+  put(pc, 10, 48, "reverse", 0x70);
+  put(pc, 10, 57, "underline", 0x01);
+  // Control characters and CSI-introducers as bytes: each must show as its glyph.
+  put(pc, 12, 40, "\x1b[2J\x07\x9b\x0d\x0a!", 0x0A);
+  // The window that has the keyboard, against the bottom as the file picker's.
+  frame(pc, 19, 0, 24, 79, 0x1E);
+  put(pc, 19, 3, " BOTTOM WINDOW ", 0x1E);
+  pc.mark_all_changed();
+  pc::window(2, 21, 79, 24);
+  pc::textattr(0x1F);
+  pc::clrscr();
+}
+
+std::string log_text;
+int waits = 0;
+
+void show_log() {
+  pc::gotoxy(1, 1);
+  pc::cprintf("wait %d", waits);
+  pc::gotoxy(1, 2);
+  // The last 24 bytes, so that the line never wraps.
+  const std::string shown = log_text.size() > 72 ? log_text.substr(log_text.size() - 72) : log_text;
+  pc::cprintf("keys:%-72s", shown.c_str());
+}
+
+void pixel(machine::State& pc, int x, int y, std::uint8_t colour) {
+  if (x >= 0 && y >= 0 && x < pc.width && y < pc.height)
+    pc.framebuffer[static_cast<std::size_t>(y * pc.width + x)] = colour;
+}
+
+// A chart-like picture: a one-pixel frame, one-pixel lines, a bar of each colour.
+void graphics_screen(int width, int height, int colours) {
+  machine::State& pc = machine::state();
+  pc.mode = machine::VideoMode::graphics;
+  pc.width = width;
+  pc.height = height;
+  pc.framebuffer.fill(0);
+  if (colours == 16) {
+    static const machine::Rgb ega[16] = {
+        {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},   {170, 0, 0},    {170, 0, 170},
+        {170, 85, 0},  {170, 170, 170}, {85, 85, 85},  {85, 85, 255},   {85, 255, 85},  {85, 255, 255},
+        {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+    for (int i = 0; i < 16; ++i) pc.palette[static_cast<std::size_t>(i)] = ega[i];
+  } else {
+    pc.palette[0] = {0, 0, 0};
+    pc.palette[1] = {0, 170, 170};
+    pc.palette[2] = {170, 0, 170};
+    pc.palette[3] = {170, 170, 170};
+  }
+  const auto last = static_cast<std::uint8_t>(colours - 1);
+  for (int x = 0; x < width; ++x) pixel(pc, x, 0, last), pixel(pc, x, height - 1, last);
+  for (int y = 0; y < height; ++y) pixel(pc, 0, y, last), pixel(pc, width - 1, y, last);
+  // Wide bars of every colour but the background, each a solid block for screenshots.
+  const int bar = (width - 20) / (colours - 1);
+  for (int c = 1; c < colours; ++c)
+    for (int y = height / 2; y < height - 10; ++y)
+      for (int x = 10 + (c - 1) * bar; x < 10 + c * bar - 2; ++x) pixel(pc, x, y, static_cast<std::uint8_t>(c));
+  // One-pixel lines over black: a rising line and a horizontal one.
+  for (int x = 10; x < width - 10; ++x) {
+    pixel(pc, x, height / 2 - 10 - (x - 10) * (height / 2 - 30) / (width - 20), static_cast<std::uint8_t>(colours == 16 ? 14 : 1));
+    pixel(pc, x, height / 4, static_cast<std::uint8_t>(colours == 16 ? 12 : 2));
+  }
+  pc.graphics_changed = true;
+}
+
+}  // namespace
+
+void program::main() {
+  text_screen();
+  for (;;) {
+    ++waits;
+    show_log();
+    const int key = pc::getch();
+    char hex[8];
+    std::snprintf(hex, sizeof hex, " %02X", key);
+    if (key == 'z') {
+      log_text.clear();
+      continue;
+    }
+    log_text += hex;
+    if (key == 0) {  // an extended key is one key: its scan code is waiting already
+      std::snprintf(hex, sizeof hex, " %02X", pc::getch());
+      log_text += hex;
+      continue;
+    }
+    if (key == 27) break;
+    if (key == 'g' || key == 'c') {
+      graphics_screen(key == 'g' ? 640 : 320, key == 'g' ? 350 : 200, key == 'g' ? 16 : 4);
+      const int any = pc::getch();
+      std::snprintf(hex, sizeof hex, " %02X", any);
+      log_text += hex;
+      text_screen();
+    } else if (key == 'h' || key == 'b' || key == 'u') {
+      machine::State& pc = machine::state();
+      pc.cursor_start = key == 'h' ? 0x20 : key == 'b' ? 0 : 6;
+      pc.cursor_end = 7;
+      pc.cursor_changed = true;
+    } else if (key == 'f') {
+      pc::window(1, 1, 80, 25);
+      pc::textattr(0x07);
+      pc::clrscr();
+      pc::cputs("C:\\DEMO\\FATAL.TXT: the demo took its fatal path\r\n");
+      pc::exit(1);
+    }
+  }
+  pc::window(1, 1, 80, 25);
+  pc::textattr(0x07);
+  pc::clrscr();
+  pc::cputs("Vorlind\r\nThat's All Folks\r\n");
+}

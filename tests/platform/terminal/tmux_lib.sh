@@ -1,0 +1,66 @@
+# Shared by the terminal tests in tmux (sourced): a private tmux server per case, the
+# screen read back as text and with its SGR codes, waits, and the checks of an end.
+# The sourcing script sets `out` (a folder for screens) first.
+command -v tmux >/dev/null || { echo "tmux missing: skipped"; exit 77; }
+
+# A server of our own per case: a fresh one never races the end of the last.
+cases=0
+sock=vorlind-term-$$-0
+T() { tmux -L "$sock" -f /dev/null "$@"; }
+new_server() {
+  T kill-server 2>/dev/null
+  cases=$((cases + 1))
+  sock=vorlind-term-$$-$cases
+}
+trap 'T kill-server 2>/dev/null' EXIT
+
+failures=0
+base=0
+case_name=
+# begin NAME: a new case; ok_if_clean reports it ok when it had no failure.
+begin() {
+  case_name=$1
+  base=$failures
+}
+fail() { echo "FAIL [$case_name]: $*"; failures=$((failures + 1)); }
+ok() { echo "ok   [$case_name] $*"; }
+ok_if_clean() { [ "$failures" = "$base" ] && ok "$@"; }
+
+# session COLSxROWS COMMAND: a detached session of that size, no status line.
+session() {
+  new_server
+  T new-session -d -x "${1%x*}" -y "${1#*x}" -s s "$2"
+  T set -g status off
+}
+# An interactive shell with job control, as a user's: Ctrl-C and Ctrl-Z go to the
+# foreground job only.
+shell_session() {
+  session "$1" "env PS1='$ ' LC_ALL=C.UTF-8 bash --norc --noprofile -i"
+  sleep 0.3
+}
+
+screen() { T capture-pane -t s -p; }
+colours() { T capture-pane -t s -p -e; }
+shot() { screen >"$out/$case_name-$1.txt"; colours >"$out/$case_name-$1.ansi"; }
+pane() { T display -p -t s "#{$1}"; }
+# The process the pane's shell started.
+child_pid() { pgrep -P "$(pane pane_pid)" | head -1; }
+
+# Polls the screen until it matches (grep -E) or 5 s have passed.
+wait_for() {
+  for _ in $(seq 100); do
+    screen | grep -qE -- "$1" && return 0
+    sleep 0.05
+  done
+  fail "never showed /$1/"
+  shot timeout
+  return 1
+}
+
+# expect_end STATUS: the pane shows EXIT=STATUS on the normal screen, cursor visible.
+expect_end() {
+  wait_for "^EXIT=$1$" || return
+  [ "$(pane alternate_on)" = 0 ] || fail "still on the alternate screen"
+  [ "$(pane cursor_flag)" = 1 ] || fail "cursor left hidden"
+  ok "exit $1, normal screen, cursor visible"
+}
