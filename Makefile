@@ -5,6 +5,7 @@ FUZZ     ?= build-fuzz
 # Seconds each fuzz target runs in `make fuzz` (they run side by side).
 FUZZ_TIME ?= 180
 PREFIX   ?= /usr/local
+DESTDIR  ?=
 JOBS     ?= $(shell nproc)
 
 # Build and run.
@@ -12,15 +13,20 @@ PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
             libncurses-dev libchafa-dev libsdl2-dev libpng-dev zlib1g-dev \
             hershey-fonts-data console-setup-linux
 # End-to-end tests: a real terminal, a real X server, screenshots.
-TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux
+TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux groff-base
 BENCH_PACKAGES := hyperfine gnuplot-nox time
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+# The Debian package and its trial in a fresh Debian 12 root.
+PACKAGE_PACKAGES := dpkg-dev file debootstrap
+# The README's pictures: xterm under Xvfb and vorlind-chart.
+DOCS_PACKAGES := xvfb xterm xdotool imagemagick fonts-dejavu-core
 
 # A sanitizer finding exits with its own status, so that a test expecting the program's
 # failure status 1 cannot pass on a finding.
 SAN_ENV := ASAN_OPTIONS=detect_leaks=1:exitcode=86 UBSAN_OPTIONS=print_stacktrace=1:exitcode=86
 
-.PHONY: deps test-deps configure build run test sanitize install bench fuzz clean
+.PHONY: deps test-deps configure build programs run test sanitize install uninstall package package-test \
+        screenshots bench fuzz clean
 
 deps:
 	@tools/deps.sh $(PACKAGES)
@@ -34,7 +40,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the program needs, so that the first run does not wait for the tests.
+programs: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target vorlind vorlind-chart vorlind_driver_files
+
+run: programs
 	cd samples && PATH="$(abspath $(BUILD))/bin:$$PATH" vorlind
 
 test: build test-deps
@@ -45,8 +55,29 @@ sanitize: test-deps
 	@cmake --build $(ASAN) -j $(JOBS)
 	$(SAN_ENV) ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
+# cmake --install lists what it put where (without DESTDIR) in $(BUILD)/install_manifest.txt;
+# uninstall removes those files and the folders of ours that they leave empty.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || \
+	  { echo "uninstall: no $(BUILD)/install_manifest.txt (make install writes it)"; exit 1; }
+	@while IFS= read -r file || [ -n "$$file" ]; do rm -fv -- "$(DESTDIR)$$file"; done < $(BUILD)/install_manifest.txt
+	@sed -n 's|^\(.*/share/\(doc/\)\{0,1\}vorlind\)/.*|$(DESTDIR)\1|p' $(BUILD)/install_manifest.txt | \
+	  sort -u | while IFS= read -r dir; do [ ! -d "$$dir" ] || find "$$dir" -depth -type d -empty -delete; done
+	@rm -f $(BUILD)/install_manifest.txt
+
+package: build
+	@tools/deps.sh $(PACKAGE_PACKAGES)
+	cd $(BUILD) && cpack -G DEB
+
+package-test: package
+	tests/package/debian12.sh $(BUILD)
+
+screenshots: build
+	@tools/deps.sh $(DOCS_PACKAGES)
+	docs/screenshots.sh $(BUILD)
 
 bench: build
 	@tools/deps.sh $(BENCH_PACKAGES)

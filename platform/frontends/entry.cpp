@@ -18,19 +18,29 @@ constexpr const char* kUsage = "usage: vorlind [--help | --version]\n";
 void print_help() {
   std::fputs(kUsage, stdout);
   std::fputs(
-      "\nCharts a security's weekly quotes: pick a quote file in the file picker,\n"
-      "see the price and volume chart, press a key for the flow chart.\n"
+      "\nCharts a security's weekly quotes. Pick a quote file in the file picker (arrows,\n"
+      "Enter opens a folder or charts a file, F1 another drive, Esc quits); a key after\n"
+      "the price and volume chart shows the flow chart, another key goes back.\n"
       "\nEnvironment:\n"
       "  VORLIND_DISPLAY  terminal, window or headless (default: the terminal when\n"
       "                   started from one, else a window when a display is set)\n"
       "  VORLIND_ADAPTER  vga, ega, cga, mcga or att400 (default vga)\n"
-      "  NO_COLOR         show the text screens as on a monochrome display\n",
+      "  NO_COLOR         show the text screens as on a monochrome display\n"
+      "  PATH             searched, after the current folder, for egavga.bgi or cga.bgi\n"
+      "\nExit status: 0 normal end, 1 cannot run or a fatal error, 2 wrong usage.\n"
+      "More in vorlind(1).\n",
       stdout);
 }
 
 void print_version() {
   std::printf("vorlind %s\nfront ends: %s%sheadless\n", VORLIND_VERSION,
               VORLIND_HAVE_TERMINAL ? "terminal " : "", VORLIND_HAVE_WINDOW ? "window " : "");
+}
+
+int usage_error(const char* what, const char* argument) {
+  std::fprintf(stderr, "vorlind: %s \"%s\"\n%sTry 'vorlind --help' for more information.\n", what,
+               argument, kUsage);
+  return 2;
 }
 
 // Printed after the front end gave the host back, so that it lands on the normal screen.
@@ -40,17 +50,13 @@ void print_last_words() { std::fprintf(stderr, "vorlind: %s\n", last_words.c_str
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    print_help();
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    print_version();
-    return 0;
-  }
   if (argc > 1) {
-    std::fprintf(stderr, "vorlind: unknown argument \"%s\"\n%s", argv[1], kUsage);
-    return 2;
+    const bool help = std::strcmp(argv[1], "--help") == 0;
+    const bool version = std::strcmp(argv[1], "--version") == 0;
+    if (!help && !version) return usage_error("unknown argument", argv[1]);
+    if (argc > 2) return usage_error("unexpected argument", argv[2]);
+    help ? print_help() : print_version();
+    return 0;
   }
 
   // The character type only: ncursesw needs it for UTF-8, numbers stay in the C locale.

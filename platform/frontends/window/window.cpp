@@ -8,8 +8,10 @@
 //  [X] keys: extended keys and Enter/Escape/Tab/Backspace/Ctrl+letter from key
 //      presses, characters from text input (so the keyboard layout is honoured)
 //  [X] closing the window ends the program as Escape in the picker does
-//  [X] no display (or only SDL's invisible drivers): refused with "no display"
+//  [X] no display (or only SDL's invisible drivers): refused with "no display (why)"
 //  [ ] Alt and Ctrl combinations of extended keys, Shift+F1..F10 (swallowed)
+//  [ ] Alt+letter: the letter, as text input brings it (AltGr layouts need text
+//      with Alt held, so it is not dropped)
 //  [ ] high-DPI scaling beyond what the window manager does
 //
 // Closing the window: SDL_QUIT cannot end the program on the spot, since only the
@@ -53,6 +55,17 @@ bool has_env(const char* name) {
   return value != nullptr && value[0] != '\0';
 }
 
+// For the message when SDL opens none of them: "DISPLAY=:9", "WAYLAND_DISPLAY=wayland-0".
+std::string displays_named() {
+  std::string named;
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!has_env(name)) continue;
+    if (!named.empty()) named += ", ";
+    named += std::string(name) + "=" + std::getenv(name);
+  }
+  return named.empty() ? std::string("the display") : named;
+}
+
 bool dummy_allowed() {
   const char* allow = std::getenv("VORLIND_WINDOW_ALLOW_DUMMY");
   return allow != nullptr && std::strcmp(allow, "1") == 0;
@@ -75,12 +88,15 @@ class Window final : public FrontEnd {
       std::string drivers;
       if (has_env("DISPLAY")) drivers = "x11";
       if (has_env("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
-      if (drivers.empty()) return fail(error, "no display");
+      if (drivers.empty()) return fail(error, "no display (DISPLAY and WAYLAND_DISPLAY are not set)");
       SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(error, "no display");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(error, "no display (" + displays_named() + " cannot be opened)");
     sdl_up_ = true;
-    if (!visible_driver(SDL_GetCurrentVideoDriver()) && !dummy_allowed()) return fail(error, "no display");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!visible_driver(driver) && !dummy_allowed())
+      return fail(error, std::string("no display (SDL's \"") + (driver != nullptr ? driver : "") +
+                             "\" video driver shows no window)");
 
     int width = kInitialWidth, height = kInitialHeight;
     SDL_Rect usable;

@@ -53,7 +53,7 @@ TEST_F(Permissions, UnreadableDirectoryListsOnlyTheWayOut) {
 }
 
 TEST_F(Permissions, UnreadableFileIsListedButNotOpened) {
-  t.file("secret.txt", "x\n", 0600);
+  t.file("secret.txt", "x\n", 0200);  // unreadable to its owner too, when the tests run unprivileged
   EXPECT_EQ(probe(t, "list", t.dos("*.txt")), "secret.txt 20\n");
   EXPECT_EQ(probe(t, "open", t.dos("secret.txt")), "error: Permission denied\n");
   t.file("open.txt", "hello\n", 0644);

@@ -74,9 +74,13 @@ run mono 0 '' $H VORLIND_PROBE=equipment NO_COLOR=1 -- && same mono "$out" $'equ
 run "unknown argument" 2 '' $H -- --bogus && {
   has "unknown argument" "$err" 'unknown argument "--bogus"'
   has "unknown argument" "$err" "usage: vorlind"
+  has "unknown argument" "$err" "Try 'vorlind --help'"
   same "unknown argument stdout" "$out" ""
 }
-run "two arguments" 2 '' $H -- --help --version
+run "two arguments" 2 '' $H -- --help --version && {
+  has "two arguments" "$err" 'unexpected argument "--version"'
+  same "two arguments stdout" "$out" ""
+}
 run help 0 '' $H -- --help && has help "$out" "VORLIND_DISPLAY"
 run version 0 '' $H -- --version && has version "$out" "vorlind 2.0.0"
 

@@ -66,7 +66,7 @@ TEST_F(WindowSdl, AnInvisibleDriverIsNoDisplay) {
     setenv("SDL_VIDEODRIVER", driver, 1);
     std::string error;
     EXPECT_EQ(frontend::make_window(&error), nullptr) << driver;
-    EXPECT_EQ(error, "no display") << driver;
+    EXPECT_EQ(error, std::string("no display (SDL's \"") + driver + "\" video driver shows no window)");
   }
 }
 

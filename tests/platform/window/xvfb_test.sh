@@ -6,20 +6,8 @@
 set -u
 demo=$1 x_close=$2 out=$3
 rm -rf "$out" && mkdir -p "$out"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-xvfb=$!
-cleanup() {
-  [ -n "${demo_pid:-}" ] && kill "$demo_pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$out/display")
-unset SDL_VIDEODRIVER VORLIND_WINDOW_ALLOW_DUMMY
+. "$(dirname "$0")/xvfb_lib.sh"
+start_xvfb
 
 # Waits until the demo has printed its n-th "ready" (it is then waiting for keys).
 wait_ready() {
@@ -38,18 +26,12 @@ press() {
   xdotool key "$@"
   wait_ready $((before + 1))
 }
-shot() { import -window "$wid" "$out/$1.png"; }
-# A screenshot scaled back to the PC's own pixels (nearest neighbour).
-back() { convert "$out/$1.png" -filter point -resize "$2!" "$out/$1-back.png"; }
-pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
 keys_seen() { sed -n 's/^keys: //p' "$out/demo.out" | tr '\n' ' ' | sed 's/ $//'; }
 
 start_demo() {
   "$demo" "$@" >"$out/demo.out" 2>"$out/demo.err" &
-  demo_pid=$!
-  wid=$(timeout 10 xdotool search --sync --name '^Vorlind$' | head -1)
-  [ -n "$wid" ] || { fail "no window titled Vorlind"; exit 1; }
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  app_pid=$!
+  find_window window_demo || exit 1
 }
 
 start_demo "$out/frame.ppm"
@@ -80,7 +62,7 @@ compare_chart() {
   local name=$1 size=$2 lines
   shot "$name"
   back "$name" "$size"
-  lines=$(compare -metric AE "$out/$name-back.png" "$out/frame.ppm" "$out/$name-diff.png" 2>&1)
+  lines=$(differing "$out/$name-back.png" "$out/frame.ppm" "$out/$name-diff.png")
   echo "$name: $lines pixels differ"
   [ "$lines" = "0" ] || fail "$name: $lines pixels differ from the framebuffer (see $out/$name-diff.png)"
 }
@@ -91,18 +73,18 @@ press c && compare_chart chart320 320x200
 xdotool windowsize "$wid" 1200 600
 sleep 0.5
 shot wide
-[ "$(pixel "$out/wide.png" 150 300 | cut -c1-6)" = "000000" ] || fail "no letterbox bar at the left"
-[ "$(pixel "$out/wide.png" 200 1 | cut -c1-6)" = "AAAAAA" ] || fail "the top frame line is not at the picture's edge"
+[ "$(pixel "$out/wide.png" 150 300)" = "000000" ] || fail "no letterbox bar at the left"
+[ "$(pixel "$out/wide.png" 200 1)" = "AAAAAA" ] || fail "the top frame line is not at the picture's edge"
 convert "$out/wide.png" -crop 800x600+200+0 +repage -filter point -resize '320x200!' "$out/wide-back.png"
-lines=$(compare -metric AE "$out/wide-back.png" "$out/frame.ppm" null: 2>&1)
+lines=$(differing "$out/wide-back.png" "$out/frame.ppm")
 [ "$lines" = "0" ] || fail "wide: $lines pixels differ from the framebuffer"
 
 press t && shot text-again
 
 # Closing the window ends the demo as Escape would: farewell, exit status 0.
 "$x_close" "$wid" || fail "could not send the close"
-wait "$demo_pid"; status=$?
-demo_pid=
+wait "$app_pid"; status=$?
+app_pid=
 [ "$status" -eq 0 ] || fail "closing the window: exit status $status"
 grep -q '^keys: 27$' "$out/demo.out" || fail "closing the window gave no Escape"
 grep -q '^farewell$' "$out/demo.out" || fail "no farewell after the close"
@@ -111,17 +93,22 @@ grep -q '^farewell$' "$out/demo.out" || fail "no farewell after the close"
 start_demo --stubborn
 wait_ready 1
 "$x_close" "$wid"
-timeout 20 tail --pid="$demo_pid" -f /dev/null; wait "$demo_pid"; status=$?
-demo_pid=
+timeout 20 tail --pid="$app_pid" -f /dev/null; wait "$app_pid"; status=$?
+app_pid=
 [ "$status" -eq 0 ] || fail "stubborn program after the close: exit status $status"
 
-# No display: one line, exit status 1, no invisible window.
-for env_case in "DISPLAY=" "DISPLAY=:999" "SDL_VIDEODRIVER=offscreen"; do
+# No display: one line that says why, exit status 1, no invisible window.
+while IFS='|' read -r env_case why; do
   env -u DISPLAY $env_case "$demo" >"$out/nodisplay.out" 2>"$out/nodisplay.err" </dev/null
   status=$?
   [ "$status" -eq 1 ] || fail "$env_case: exit status $status"
-  [ "$(cat "$out/nodisplay.err")" = "window_demo: no display" ] || fail "$env_case: said '$(cat "$out/nodisplay.err")'"
-done
+  said=$(cat "$out/nodisplay.err")
+  [ "$said" = "window_demo: no display ($why)" ] || fail "$env_case: said '$said'"
+done <<'CASES'
+DISPLAY=|DISPLAY and WAYLAND_DISPLAY are not set
+DISPLAY=:999|DISPLAY=:999 cannot be opened
+SDL_VIDEODRIVER=offscreen|SDL's "offscreen" video driver shows no window
+CASES
 
 [ "$failures" -eq 0 ] && echo "window under Xvfb: ok (screenshots in $out)"
 exit $((failures > 0))
