@@ -63,4 +63,12 @@ Indexed downscale_keep_lines(const Indexed& src, int width, int height) {
   return dst;
 }
 
+Indexed fit_image(const Indexed& src, int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  if (width >= src.width && height >= src.height) return scale_nearest(src, width, height);
+  const Indexed shrunk = downscale_keep_lines(src, std::min(width, src.width), std::min(height, src.height));
+  if (shrunk.width == width && shrunk.height == height) return shrunk;
+  return scale_nearest(shrunk, width, height);
+}
+
 }  // namespace frontend::term

@@ -28,12 +28,16 @@ Indexed scale_nearest(const Indexed& src, int width, int height);
 // frequent colour other than 0 (the background) in its source block, else 0.
 Indexed downscale_keep_lines(const Indexed& src, int width, int height);
 
+// Any size: shrinks keeping lines along an axis that gets smaller, then enlarges by
+// nearest neighbour (nearest alone drops every n-th one-pixel line when it shrinks).
+Indexed fit_image(const Indexed& src, int width, int height);
+
 // DEC sixel with the 16 palette colours as registers (in whole percent); height should
 // be a multiple of 6 so that no terminal pads or resamples the last band.
 std::string encode_sixel(const Indexed& image, const Palette& palette);
 
-// Kitty graphics: zlib-compressed RGB in 4096-byte chunks, shown over columns x rows
-// cells, answers suppressed, cursor left in place.
+// Kitty graphics: the image as a palette PNG in 4096-byte chunks, shown over
+// columns x rows cells, answers suppressed, cursor left in place.
 std::string encode_kitty(const Indexed& image, const Palette& palette, int columns, int rows);
 // Deletes every image kitty shows (they stay over the text otherwise).
 inline constexpr const char* kKittyDeleteAll = "\x1b_Ga=d,q=2\x1b\\";

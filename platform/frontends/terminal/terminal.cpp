@@ -381,14 +381,14 @@ void Terminal::draw_graphics(const machine::State& pc) {
       const ImageBox b = image_box(COLS, LINES, cw, ch, sixel_max_w_, sixel_max_h_, 6);
       if (b.width <= 0) break;
       place(b.row, b.column);
-      out += encode_sixel(scale_nearest(frame, b.width, b.height), pc.palette);
+      out += encode_sixel(fit_image(frame, b.width, b.height), pc.palette);
       break;
     }
     case ImageMode::kitty: {
       const ImageBox b = image_box(COLS, LINES, cw, ch, 0, 0, 1);
       if (b.width <= 0) break;
       place(b.row, b.column);
-      out += encode_kitty(scale_nearest(frame, b.width, b.height), pc.palette, b.columns, b.rows);
+      out += encode_kitty(fit_image(frame, b.width, b.height), pc.palette, b.columns, b.rows);
       break;
     }
     case ImageMode::symbols:

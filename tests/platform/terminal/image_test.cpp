@@ -153,7 +153,13 @@ std::string unbase64(const std::string& in) {
   return out;
 }
 
-TEST(TerminalKitty, ChunksCarryCompressedRgbOfThePalette) {
+std::uint32_t u32(const std::string& s, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(s[at + i]);
+  return v;
+}
+
+TEST(TerminalKitty, ChunksCarryAPalettePngOfTheIndexes) {
   const Palette palette = ega_palette();
   const Indexed img = pattern(300, 200);
   const std::string out = encode_kitty(img, palette, 70, 24);
@@ -176,19 +182,47 @@ TEST(TerminalKitty, ChunksCarryCompressedRgbOfThePalette) {
     ++chunks;
   }
   EXPECT_GT(chunks, 1);
-  for (const char* key : {"a=T", "f=24", "o=z", "q=2", "s=300", "v=200", "c=70", "r=24"})
+  for (const char* key : {"a=T", "f=100", "q=2", "C=1", "c=70", "r=24"})
     EXPECT_NE(first_keys.find(key), std::string::npos) << key << " in " << first_keys;
 
-  const std::string packed = unbase64(payload);
-  std::vector<unsigned char> rgb(img.pixels.size() * 3);
-  uLongf size = static_cast<uLongf>(rgb.size());
-  ASSERT_EQ(uncompress(rgb.data(), &size, reinterpret_cast<const Bytef*>(packed.data()), static_cast<uLong>(packed.size())), Z_OK);
-  ASSERT_EQ(size, rgb.size());
-  for (std::size_t p = 0; p < img.pixels.size(); ++p) {
-    const machine::Rgb& c = palette[img.pixels[p]];
-    ASSERT_EQ(rgb[3 * p], c.r) << p;
-    ASSERT_EQ(rgb[3 * p + 1], c.g) << p;
-    ASSERT_EQ(rgb[3 * p + 2], c.b) << p;
+  // The PNG: signature, then chunks with good CRCs; IHDR 8-bit palette; PLTE the palette;
+  // IDAT rows of filter 0 holding the indexes.
+  const std::string png = unbase64(payload);
+  ASSERT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  std::map<std::string, std::string> chunk;
+  std::vector<std::string> order;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::uint32_t n = u32(png, at);
+    ASSERT_LE(at + 12 + n, png.size());
+    const std::string type = png.substr(at + 4, 4);
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + at + 4), n + 4);
+    EXPECT_EQ(u32(png, at + 8 + n), crc) << type;
+    chunk[type] += png.substr(at + 8, n);
+    order.push_back(type);
+    at += 12 + n;
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"IHDR", "PLTE", "IDAT", "IEND"}));
+  const std::string& ihdr = chunk["IHDR"];
+  ASSERT_EQ(ihdr.size(), 13u);
+  EXPECT_EQ(u32(ihdr, 0), 300u);
+  EXPECT_EQ(u32(ihdr, 4), 200u);
+  EXPECT_EQ(ihdr.substr(8), std::string("\x08\x03\x00\x00\x00", 5));
+  ASSERT_EQ(chunk["PLTE"].size(), 48u);
+  for (std::size_t c = 0; c < 16; ++c) {
+    EXPECT_EQ(static_cast<unsigned char>(chunk["PLTE"][3 * c]), palette[c].r) << c;
+    EXPECT_EQ(static_cast<unsigned char>(chunk["PLTE"][3 * c + 1]), palette[c].g) << c;
+    EXPECT_EQ(static_cast<unsigned char>(chunk["PLTE"][3 * c + 2]), palette[c].b) << c;
+  }
+  std::vector<unsigned char> rows(301u * 200u);
+  uLongf size = static_cast<uLongf>(rows.size());
+  ASSERT_EQ(uncompress(rows.data(), &size, reinterpret_cast<const Bytef*>(chunk["IDAT"].data()),
+                       static_cast<uLong>(chunk["IDAT"].size())),
+            Z_OK);
+  ASSERT_EQ(size, rows.size());
+  for (int y = 0; y < 200; ++y) {
+    ASSERT_EQ(rows[static_cast<std::size_t>(y) * 301], 0) << "filter of row " << y;
+    for (int x = 0; x < 300; ++x)
+      ASSERT_EQ(rows[static_cast<std::size_t>(y) * 301 + 1 + static_cast<std::size_t>(x)], at(img, x, y)) << x << "," << y;
   }
 }
 
@@ -232,6 +266,21 @@ TEST(TerminalScaling, LineKeepingDownscaleKeepsOnePixelLines) {
   for (int i = 0; i < 3; ++i) at(two, i, 0) = 4;
   at(two, 3, 3) = 2;
   EXPECT_EQ(downscale_keep_lines(two, 1, 1).pixels[0], 4);
+}
+
+TEST(TerminalScaling, FittingAWideShortBoxKeepsEveryBarAndEnlargesTheOtherAxis) {
+  // 640 x 350 into 576 x 432 (kitty, 9 x 18 cells): narrower but taller.
+  Indexed chart = blank(640, 350);
+  int count = 0;
+  for (int x = 3; x < 640; x += 7, ++count)
+    for (int y = 200; y < 350; ++y) at(chart, x, y) = 12;  // one-pixel volume bars
+  const Indexed fitted = fit_image(chart, 576, 432);
+  ASSERT_EQ(fitted.width, 576);
+  ASSERT_EQ(fitted.height, 432);
+  int bars = 0;
+  for (int x = 0; x < 576; ++x) bars += at(fitted, x, 400) == 12 && (x == 0 || at(fitted, x - 1, 400) != 12);
+  EXPECT_EQ(bars, count) << "nearest neighbour alone drops every tenth column";
+  EXPECT_EQ(fit_image(chart, 640, 350).pixels, chart.pixels);
 }
 
 // ---- symbols -----------------------------------------------------------------------
