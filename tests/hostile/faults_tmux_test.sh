@@ -2,9 +2,10 @@
 # Faults of the surroundings, with the real vorlind in a real terminal (tmux): a chosen
 # file deleted or made unreadable after the picker listed it, an unreadable folder, a
 # folder of 20,000 entries, a FIFO, a socket and a symbolic-link loop where the picker
-# lists, hostile quote files charted, resizes and a terminal too small at the picker and
-# at a chart, the ending signals at both, and standard error sent to a file. Permission
-# failures run the program as an unprivileged user, since CI runs as root.
+# lists, hostile quote files charted, a chart resized and made too small, the ending
+# signals at the picker and at a chart (the terminal's modes back, no process left),
+# and standard error sent to a file. Permission failures run the program as an
+# unprivileged user, since CI runs as root.
 #   faults_tmux_test.sh VORLIND FIXTURES_DIR SAMPLES_DIR OUT_DIR
 set -u
 vorlind=$1 fixtures=$2 samples=$3 out=$4
@@ -195,14 +196,11 @@ if run_in "$dir" 80x25; then
 fi
 
 # ---- the terminal changes size ----------------------------------------------------------
-begin "resized at the picker and at a chart"
+# (The picker resized, too small and enlarged again: tests/e2e/terminal_tmux_test.sh.)
+begin "resized at a chart"
 folder RESIZE
 cp "$quote" "$dir/ACME.TXT"
 if run_in "$dir" 100x30; then
-  T resize-window -t s -x 60 -y 20
-  wait_for 'Terminal is 60x20; please enlarge it' && ok "too small: the notice"
-  T resize-window -t s -x 120 -y 40
-  wait_for 'Select a File' && ok "enlarged: the picker again"
   T send-keys -t s Right Enter
   wait_chart
   T resize-window -t s -x 50 -y 15
