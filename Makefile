@@ -13,7 +13,7 @@ PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
             libncurses-dev libchafa-dev libsdl2-dev libpng-dev zlib1g-dev \
             hershey-fonts-data console-setup-linux
 # End-to-end tests: a real terminal, a real X server, screenshots.
-TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux groff-base
+TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux groff-base kitty
 BENCH_PACKAGES := hyperfine gnuplot-nox time
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The Debian package and its trial in a fresh Debian 12 root.

@@ -12,20 +12,10 @@ for tool in Xvfb "$terminal" xdotool import convert; do
 done
 rm -rf "$out" && mkdir -p "$out/q"
 cp "$samples/ACME.TXT" "$out/q/"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=../platform/window/xvfb_lib.sh
+. "$(dirname "$0")/../platform/window/xvfb_lib.sh"
 ok() { echo "ok   $*"; }
-
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-xvfb=$!
-cleanup() {
-  [ -n "${term_pid:-}" ] && kill "$term_pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$out/display")
+start_xvfb
 
 # The palette's colours as the terminal shows them: kitty exactly, sixel registers in
 # whole percent per channel.
@@ -58,10 +48,8 @@ else
   xterm -ti vt340 -tn xterm-256color -fa 'DejaVu Sans Mono' -fs 12 -geometry 80x25+0+0 -T vorlind-e2e \
     -e sh -c "$program" &
 fi
-term_pid=$!
-wid=$(timeout 10 xdotool search --sync --name '^vorlind-e2e$' | head -1)
-[ -n "$wid" ] || { fail "no xterm window"; exit 1; }
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+app_pid=$!
+find_window "$terminal" || exit 1
 # For the checks: the window without xterm's 2-pixel inner border, and without the
 # strips beyond the last whole cell, both in xterm's own background colour (white;
 # kitty's is black).
@@ -128,7 +116,7 @@ small=$(chart_box price)
 echo "price chart ${small} px in an 80x25 $terminal"
 
 # A much larger window: the chart grows (in xterm within the size it accepts).
-xdotool windowsize "$wid" 1800 1100
+xdotool windowsize "$wid" 1250 1000
 shot price-large "$chart_up"
 check_chart price-large price
 large=$(chart_box price-large)

@@ -108,18 +108,10 @@ for sig in INT TERM HUP; do
   done
 done
 
-in_shell() {
-  begin "$1"
-  shell_session 80x25
-  T send-keys -t s "$run $vorlind" Enter
-  wait_for 'Select a File'
-}
-in_shell ctrl-c
-T send-keys -t s C-c
-T send-keys -t s 'echo EXIT=$?' Enter
-expect_end 130
+in_shell ctrl-c "$run $vorlind" 'Select a File'
+expect_ctrl_c_end
 
-in_shell ctrl-z
+in_shell ctrl-z "$run $vorlind" 'Select a File'
 T send-keys -t s Right Right Enter
 wait_chart
 T send-keys -t s C-z

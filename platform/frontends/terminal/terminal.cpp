@@ -10,16 +10,19 @@
 //  [x] the PC cursor shown, hidden, block or underline as asked
 //  [x] keys as PC bytes (keys.h), common escape variants bound, unknown ones swallowed,
 //      a lone Escape after ESCDELAY (25 ms unless the user set it)
-//  [x] charts as kitty images, sixel (own encoder) or chafa symbols, chosen by asking
-//      the terminal when the first chart is shown; nothing is sent to tmux/screen
-//      that they would misread
-//  [x] SIGINT/SIGTERM/SIGHUP: recorded, then the key wait restores and re-raises;
-//      SIGTSTP: restored, stopped, redrawn on resume
+//  [x] charts as kitty images (palette PNG), sixel (own encoder, within the size the
+//      terminal accepts) or chafa symbols, chosen by asking the terminal when the
+//      first chart is shown; tmux and screen are asked nothing and get symbols
+//  [x] SIGINT/SIGTERM/SIGHUP/SIGQUIT: recorded, then the key wait restores and ends
+//      by the signal; SIGTSTP: restored, stopped, redrawn on resume (signals.h); a
+//      terminal that vanished without a SIGHUP ends the program as SIGHUP would
 // Does not:
-//  [ ] iTerm2 images; mouse; exact PC brown (the terminal's own dark yellow is used,
-//      so that a killed run cannot leave the user's palette changed)
+//  [ ] iTerm2 images; images through tmux passthrough; mouse; exact PC brown (the
+//      terminal's own dark yellow is used, so that a killed run cannot leave the
+//      user's palette changed)
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -37,6 +40,7 @@
 #include "platform/frontends/terminal/keys.h"
 #include "platform/frontends/terminal/layout.h"
 #include "platform/frontends/terminal/probe.h"
+#include "platform/frontends/terminal/signals.h"
 #include "platform/frontends/terminal/terminfo.h"
 #include "platform/pc/cp437.h"
 
@@ -45,45 +49,6 @@ namespace {
 
 using namespace frontend::term;
 
-// ---- Signals: the handlers only record -------------------------------------------
-
-volatile sig_atomic_t g_ending_signal = 0;
-volatile sig_atomic_t g_suspend = 0;
-
-extern "C" void record_ending(int sig) { g_ending_signal = sig; }
-extern "C" void record_suspend(int) { g_suspend = 1; }
-
-// Ctrl-\ too: its core dump is no reason to leave the terminal unusable.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kEndingCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
-
-struct SavedHandlers {
-  struct sigaction ending[kEndingCount]{};
-  struct sigaction suspend{};
-};
-
-// A signal ignored when we started (nohup, a background job without job control)
-// stays ignored: whoever started us asked for that.
-void catch_unless_ignored(int sig, void (*handler)(int), struct sigaction* saved) {
-  sigaction(sig, nullptr, saved);
-  if (saved->sa_handler == SIG_IGN) return;
-  struct sigaction sa{};
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: the key wait should wake up
-  sa.sa_handler = handler;
-  sigaction(sig, &sa, nullptr);
-}
-
-void install_handlers(SavedHandlers& saved) {
-  for (int i = 0; i < kEndingCount; ++i) catch_unless_ignored(kEndingSignals[i], record_ending, &saved.ending[i]);
-  catch_unless_ignored(SIGTSTP, record_suspend, &saved.suspend);
-}
-
-void put_back_handlers(const SavedHandlers& saved) {
-  for (int i = 0; i < kEndingCount; ++i) sigaction(kEndingSignals[i], &saved.ending[i], nullptr);
-  sigaction(SIGTSTP, &saved.suspend, nullptr);
-}
-
 void write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -91,6 +56,13 @@ void write_all(int fd, std::string_view bytes) {
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+// The terminal went away without a SIGHUP reaching us (its pty closed, a detached
+// session): input then fails at once, and waiting for keys would spin for ever.
+bool terminal_gone() {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 bool env_set(const char* name) {
@@ -134,15 +106,12 @@ class Terminal final : public FrontEnd {
 
   void handle_signals(const machine::State& pc);
   void suspend(const machine::State& pc);
-  [[noreturn]] void end_by_signal(int sig);
 
   void push(machine::State& pc, const PcBytes& bytes) { pc.keys.insert(pc.keys.end(), bytes.begin(), bytes.end()); }
   void push_raw(machine::State& pc, std::string_view raw);
   void read_escape(machine::State& pc);
 
   SCREEN* screen_ = nullptr;
-  SavedHandlers saved_{};
-  bool handlers_ = false;
   bool open_ = false;
   Scheme scheme_ = Scheme::mono;
   bool utf8_ = true;
@@ -179,12 +148,10 @@ bool Terminal::open(std::string* error) {
 
   // Ours before newterm, so ncurses installs none of its own for these (it only
   // replaces default dispositions); its SIGWINCH handler gives us KEY_RESIZE.
-  install_handlers(saved_);
-  handlers_ = true;
+  catch_signals();
   screen_ = newterm(term, stdout, stdin);
   if (!screen_) {
-    put_back_handlers(saved_);
-    handlers_ = false;
+    release_signals();
     return fail(std::string("TERM=") + term + " cannot be opened");
   }
   set_term(screen_);
@@ -470,6 +437,10 @@ void Terminal::wait_keys(machine::State& pc, int timeout_ms) {
     wint_t ch = 0;
     const int r = wget_wch(stdscr, &ch);
     if (r == ERR) {
+      if (terminal_gone()) {
+        restore({});
+        end_by(SIGHUP);  // what a hang-up that reached us would have done
+      }
       if (have) return;
       if (timeout_ms >= 0 && wait == 0) return;
       continue;
@@ -496,21 +467,18 @@ void Terminal::wait_keys(machine::State& pc, int timeout_ms) {
 // ---- Signals and the way out --------------------------------------------------------
 
 void Terminal::handle_signals(const machine::State& pc) {
-  if (g_ending_signal) end_by_signal(g_ending_signal);
-  if (g_suspend) suspend(pc);
+  if (const int sig = ending_signal(); sig != 0) {
+    restore({});
+    end_by(sig);
+  }
+  if (take_suspend()) suspend(pc);
 }
 
 void Terminal::suspend(const machine::State& pc) {
-  g_suspend = 0;
   if (shown_ == Shown::graphics && image_mode_ == ImageMode::kitty) write_all(STDOUT_FILENO, kKittyDeleteAll);
   endwin();
   std::fflush(stdout);
-  struct sigaction dfl{}, ours{};
-  sigemptyset(&dfl.sa_mask);
-  dfl.sa_handler = SIG_DFL;
-  sigaction(SIGTSTP, &dfl, &ours);
-  raise(SIGTSTP);  // stops here until fg
-  sigaction(SIGTSTP, &ours, nullptr);
+  stop_self();
   refresh();  // back in program mode
   sync_size();
   lines_ = LINES;
@@ -519,17 +487,6 @@ void Terminal::suspend(const machine::State& pc) {
   clearok(curscr, TRUE);
   shown_ = Shown::nothing;
   draw(pc, true);
-}
-
-void Terminal::end_by_signal(int sig) {
-  restore({});
-  signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(sig);
-  std::_Exit(128 + sig);  // only if the signal was ignored by whoever started us
 }
 
 void Terminal::restore(std::string_view closing_text) {
@@ -542,10 +499,7 @@ void Terminal::restore(std::string_view closing_text) {
     delscreen(screen_);
     screen_ = nullptr;
   }
-  if (handlers_) {
-    put_back_handlers(saved_);
-    handlers_ = false;
-  }
+  release_signals();
   if (closing_text.empty()) return;
   write_all(STDOUT_FILENO, printable_closing_text(closing_text, utf8_));
 }

@@ -39,6 +39,15 @@ shell_session() {
   sleep 0.3
 }
 
+# in_shell NAME COMMAND READY: a case whose COMMAND is typed into such a shell; waits
+# until the screen shows READY.
+in_shell() {
+  begin "$1"
+  shell_session 80x25
+  T send-keys -t s "$2" Enter
+  wait_for "$3"
+}
+
 screen() { T capture-pane -t s -p; }
 colours() { T capture-pane -t s -p -e; }
 shot() { screen >"$out/$case_name-$1.txt"; colours >"$out/$case_name-$1.ansi"; }
@@ -55,6 +64,13 @@ wait_for() {
   fail "never showed /$1/"
   shot timeout
   return 1
+}
+
+# Ctrl-C to the shell's foreground job ends the program by SIGINT: status 130.
+expect_ctrl_c_end() {
+  T send-keys -t s C-c
+  T send-keys -t s 'echo EXIT=$?' Enter
+  expect_end 130
 }
 
 # expect_end STATUS: the pane shows EXIT=STATUS on the normal screen, cursor visible.

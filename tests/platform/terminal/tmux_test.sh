@@ -152,19 +152,11 @@ screen | head -1 | grep -qF 'C:\DEMO\FATAL.TXT: the demo took its fatal path' ||
 
 # Ctrl-C and Ctrl-Z go to the whole foreground job: an interactive shell with job
 # control runs the demo, as a user's shell does.
-in_shell() {
-  begin "$1"
-  shell_session 80x25
-  T send-keys -t s "VORLIND_DISPLAY=terminal $demo" Enter
-  waits=1
-  wait_for "wait 1( |$)"
-}
-in_shell ctrl-c
-T send-keys -t s C-c
-T send-keys -t s 'echo EXIT=$?' Enter
-expect_end 130
+in_shell ctrl-c "VORLIND_DISPLAY=terminal $demo" "wait 1( |$)"
+expect_ctrl_c_end
 
-in_shell ctrl-z
+in_shell ctrl-z "VORLIND_DISPLAY=terminal $demo" "wait 1( |$)"
+waits=1
 press a
 T send-keys -t s C-z
 wait_for 'Stopped' && [ "$(pane alternate_on)" = 0 ] && ok "stopped on the normal screen" || fail "Ctrl-Z"
@@ -186,6 +178,13 @@ colours | grep -qE $'\e\\[7m(\e\\[[0-9;]*m)*reverse' || fail "light background a
 colours | grep -qE $'\e\\[4m(\e\\[[0-9;]*m)*underline' || fail "foreground 1 as underline"
 colours | grep -qE $'\e\\[1m(\e\\[[0-9;]*m)*bright' || fail "bright as bold"
 ok_if_clean "monochrome view"
+
+# A terminal without colours gives the same monochrome view.
+start colourless 80x25 TERM=vt100
+shot vt100
+colours | grep -qE $'\e\\[(3[0-7]|4[0-7]|9[0-7])m' && fail "colour sent to a terminal without colours"
+colours | grep -qE $'\e\\[7m(\e\\[[0-9;]*m)*reverse' || fail "light background as reverse video"
+ok_if_clean "monochrome view without colours"
 
 start eight 80x25 TERM=screen
 shot eight
