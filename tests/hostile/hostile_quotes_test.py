@@ -3,7 +3,7 @@
 
 Every file a user's folder may hold (binaries, NUL bytes, CR-only line ends, a megabyte
 line, 40,000 weeks, exponents past the double range, zero and missing denominators,
-only markers, empty, a 200-character name) must give the series the reader specifies
+only markers, empty, a 200-character name) must give the series the reader's rules give
 or the message that is due, within a time bound, and never a crash.
     hostile_quotes_test.py VORLIND_CHART FIXTURE_DIR SCRATCH_DIR
 """
