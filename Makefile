@@ -1,6 +1,9 @@
 # The usual words; CMake does the work.
 BUILD    ?= build
 ASAN     ?= build-asan
+FUZZ     ?= build-fuzz
+# Seconds each fuzz target runs in `make fuzz` (they run side by side).
+FUZZ_TIME ?= 180
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 JOBS     ?= $(shell nproc)
@@ -10,13 +13,17 @@ PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
             libncurses-dev libchafa-dev libsdl2-dev libpng-dev zlib1g-dev \
             hershey-fonts-data console-setup-linux
 # End-to-end tests: a real terminal, a real X server, screenshots.
-TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux groff-base
+TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux groff-base kitty
 BENCH_PACKAGES := hyperfine gnuplot-nox time python3
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The Debian package and its trial in a fresh Debian 12 root.
 PACKAGE_PACKAGES := dpkg-dev file debootstrap
 # The README's pictures: xterm under Xvfb and vorlind-chart.
 DOCS_PACKAGES := xvfb xterm xdotool imagemagick fonts-dejavu-core
+
+# A sanitizer finding exits with its own status, so that a test expecting the program's
+# failure status 1 cannot pass on a finding.
+SAN_ENV := ASAN_OPTIONS=detect_leaks=1:exitcode=86 UBSAN_OPTIONS=print_stacktrace=1:exitcode=86
 
 .PHONY: deps test-deps configure build programs run test sanitize install uninstall package package-test \
         screenshots bench fuzz clean
@@ -46,7 +53,7 @@ test: build test-deps
 sanitize: test-deps
 	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVORLIND_WERROR=ON -DVORLIND_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+	$(SAN_ENV) ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
 # cmake --install lists what it put where (without DESTDIR) in $(BUILD)/install_manifest.txt;
 # uninstall removes those files and the folders of ours that they leave empty.
@@ -76,5 +83,9 @@ bench: build
 	@tools/deps.sh $(BENCH_PACKAGES)
 	bench/run.sh $(BUILD)
 
+fuzz:
+	@tools/deps.sh $(PACKAGES) $(FUZZ_PACKAGES)
+	fuzz/run.sh $(FUZZ) $(FUZZ_TIME)
+
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

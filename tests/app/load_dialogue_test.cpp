@@ -5,79 +5,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/frontends/front_end.h"
-#include "platform/frontends/headless/key_script.h"
 #include "platform/pc/machine.h"
 #include "quotes/series.h"
 #include "tests/platform/dos/tree.h"
+#include "tests/support/scripted_display.h"
 #include "textwin/window.h"
 
 namespace {
 
-struct Screen {
-  std::vector<std::string> rows;  // 25 rows of 80 code page 437 bytes
-  std::vector<std::vector<int>> attributes;
-};
-
-Screen Capture(const machine::State& pc) {
-  Screen s;
-  for (int row = 0; row < 25; ++row) {
-    std::string text;
-    std::vector<int> attributes;
-    for (int column = 0; column < 80; ++column) {
-      text += static_cast<char>(pc.cell(row, column).character);
-      attributes.push_back(pc.cell(row, column).attribute);
-    }
-    s.rows.push_back(text);
-    s.attributes.push_back(attributes);
-  }
-  return s;
-}
-
-// One step of keys per wait, with an optional action before the keys go in; the closing
-// text goes to standard error so that a test of a fatal path can read it.
-class Steps : public frontend::FrontEnd {
- public:
-  struct Step {
-    std::string keys;
-    std::function<void()> before = nullptr;
-  };
-  Steps(std::vector<Step> steps, std::vector<Screen>* screens, bool colour)
-      : steps_(std::move(steps)), screens_(screens), colour_(colour) {}
-  const char* name() const override { return "steps"; }
-  void present(const machine::State&) override {}
-  bool colour() const override { return colour_; }
-  void restore(std::string_view closing_text) override {
-    std::fwrite(closing_text.data(), 1, closing_text.size(), stderr);
-  }
-  void wait_keys(machine::State& pc, int timeout_ms) override {
-    if (timeout_ms >= 0) return;
-    screens_->push_back(Capture(pc));
-    if (next_ == steps_.size()) {
-      std::fputs("out of keys\n", stderr);
-      std::_Exit(3);
-    }
-    const Step& step = steps_[next_++];
-    if (step.before) step.before();
-    std::vector<std::uint8_t> keys;
-    std::string error;
-    if (!frontend::parse_key_script(step.keys, &keys, &error)) std::abort();
-    pc.keys.insert(pc.keys.end(), keys.begin(), keys.end());
-  }
-
- private:
-  std::vector<Step> steps_;
-  std::vector<Screen>* screens_;
-  bool colour_;
-  std::size_t next_ = 0;
-};
+using test::Capture;
+using test::Screen;
+using test::Step;
 
 class LoadDialogue : public ::testing::Test {
  protected:
@@ -89,9 +31,9 @@ class LoadDialogue : public ::testing::Test {
     WindowCloseAll();
     frontend::attach(nullptr);
   }
-  void Attach(std::vector<Steps::Step> steps, bool colour = true) {
+  void Attach(std::vector<Step> steps, bool colour = true) {
     screens.clear();
-    frontend::attach(std::make_unique<Steps>(std::move(steps), &screens, colour));
+    frontend::attach(std::make_unique<test::ScriptedDisplay>(std::move(steps), &screens, colour));
     machine::state().equipment = colour ? machine::kEquipmentColour80 : machine::kEquipmentMono80;
   }
   std::vector<Screen> screens;
@@ -110,9 +52,9 @@ TEST_F(LoadDialogue, EscapeLeavesTheSplashOpenUntilEverythingCloses) {
   EXPECT_EQ(after.rows[1].substr(11, 22), "Vorlind Charting Works");
   EXPECT_EQ(after.rows[3].substr(11, 19), "Kingsbridge TQ7 1AB");
   EXPECT_NE(after.rows[5].find("(c) Vorlind Charting Works"), std::string::npos);
-  EXPECT_EQ(after.rows[22], std::string(80, ' ')) << "the picker closed its window";
+  EXPECT_EQ(after.rows[22], test::kBlankRow) << "the picker closed its window";
   WindowCloseAll();
-  EXPECT_EQ(Capture(machine::state()).rows[0], std::string(80, ' '));
+  EXPECT_EQ(Capture(machine::state()).rows[0], test::kBlankRow);
 }
 
 TEST_F(LoadDialogue, AttributesFollowTheAdapter) {
@@ -145,7 +87,7 @@ TEST_F(LoadDialogue, ReadsTheChosenFileAndClosesTheSplash) {
   EXPECT_EQ(StockData(), 1);
   EXPECT_EQ(std::string(path), tree.dos() + "\\ACME.TXT");
   EXPECT_EQ(NumberWeeks, 2);
-  EXPECT_EQ(Capture(machine::state()).rows[0], std::string(80, ' ')) << "splash closed";
+  EXPECT_EQ(Capture(machine::state()).rows[0], test::kBlankRow) << "splash closed";
 }
 
 TEST_F(LoadDialogue, ManyWeeksAreCutWithAMessage) {

@@ -2,73 +2,24 @@
 // each screen the picker waits on is kept so that the test can read it back.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "picker/getfile.h"
 #include "platform/frontends/front_end.h"
-#include "platform/frontends/headless/key_script.h"
 #include "platform/pc/machine.h"
 #include "tests/platform/dos/tree.h"
+#include "tests/support/scripted_display.h"
 #include "textwin/window.h"
 
 namespace {
 
 constexpr int kColours[3] = {0x17, 4, 0x71};
 
-// The screen's 25 rows of 80 characters as code page 437 bytes, one line each.
-std::string Cells(const machine::State& pc) {
-  std::string out;
-  for (int row = 0; row < 25; ++row) {
-    for (int column = 0; column < 80; ++column) out += static_cast<char>(pc.cell(row, column).character);
-    out += '\n';
-  }
-  return out;
-}
-const std::string kBlankRow(80, ' ');
-
-// Feeds one step of keys each time the program waits, keeping the screen it waited on.
-class Steps : public frontend::FrontEnd {
- public:
-  Steps(std::vector<std::string> steps, std::vector<std::string>* screens)
-      : steps_(std::move(steps)), screens_(screens) {}
-  const char* name() const override { return "steps"; }
-  void present(const machine::State&) override {}
-  bool colour() const override { return true; }
-  void restore(std::string_view) override {}
-  void wait_keys(machine::State& pc, int timeout_ms) override {
-    if (timeout_ms >= 0) return;
-    screens_->push_back(Cells(pc));
-    if (next_ == steps_.size()) {
-      // Out of script: Escape until the picker gives up, so that the test reports it.
-      if (++escapes_ > 10) std::abort();
-      ADD_FAILURE() << "the picker wanted more keys than the script had";
-      pc.keys.push_back(27);
-      return;
-    }
-    std::vector<std::uint8_t> keys;
-    std::string error;
-    if (!frontend::parse_key_script(steps_[next_++], &keys, &error)) std::abort();
-    pc.keys.insert(pc.keys.end(), keys.begin(), keys.end());
-  }
-
- private:
-  std::vector<std::string> steps_;
-  std::vector<std::string>* screens_;
-  std::size_t next_ = 0;
-  int escapes_ = 0;
-};
-
-std::vector<std::string> Rows(const std::string& screen) {
-  std::vector<std::string> rows;
-  std::istringstream in(screen);
-  for (std::string row; std::getline(in, row);) rows.push_back(row);
-  return rows;
-}
+using test::kBlankRow;
+using test::Text;
 
 class Picker : public ::testing::Test {
  protected:
@@ -83,12 +34,14 @@ class Picker : public ::testing::Test {
   // Runs FindFile from pattern with one step of keys per screen; the result and the path.
   int Run(const std::string& pattern, std::vector<std::string> steps) {
     screens.clear();
-    frontend::attach(std::make_unique<Steps>(std::move(steps), &screens));
+    std::vector<test::Step> script;
+    for (auto& keys : steps) script.push_back({std::move(keys)});
+    frontend::attach(std::make_unique<test::ScriptedDisplay>(std::move(script), &screens));
     std::strncpy(path, pattern.c_str(), sizeof path - 1);
     return FindFile(path, FileSortFunction, SelectFunction, kColours);
   }
   char path[kPickerPathSize] = {};
-  std::vector<std::string> screens;
+  std::vector<test::Screen> screens;
   test::Tree tree;
 };
 
@@ -108,8 +61,8 @@ TEST_F(Picker, ListsInTheLoadDialoguesOrderAndWalksDownAndUp) {
   ASSERT_EQ(screens.size(), 3u);
 
   // Six entries: two rows, the window on screen rows 22 to 25, four columns of 20.
-  const auto root = Rows(screens[0]);
-  EXPECT_NE(root[21].find(" " + tree.dos() + "\\*.* : Select a File "), std::string::npos) << screens[0];
+  const auto root = screens[0].rows;
+  EXPECT_NE(root[21].find(" " + tree.dos() + "\\*.* : Select a File "), std::string::npos) << Text(screens[0]);
   EXPECT_NE(root[24].find(" < F1 > Change Disks | < ESC > to abort "), std::string::npos);
   EXPECT_EQ(root[22].substr(1, 8), " RO.TXT ");
   EXPECT_EQ(root[22].substr(21, 8), "   \\SUB ");
@@ -117,11 +70,11 @@ TEST_F(Picker, ListsInTheLoadDialoguesOrderAndWalksDownAndUp) {
   EXPECT_EQ(root[23].substr(1, 7), "   \\.. ");
   EXPECT_EQ(root[23].substr(21, 7), " A.DAT ");
   EXPECT_EQ(root[23].substr(41, 7), " NOEXT ");
-  EXPECT_EQ(screens[0].find("hidden"), std::string::npos);
+  EXPECT_EQ(Text(screens[0]).find("hidden"), std::string::npos);
   EXPECT_EQ(root[20], kBlankRow) << "nothing above the window";
 
-  const auto sub = Rows(screens[1]);
-  EXPECT_NE(sub[22].find(tree.dos() + "\\SUB\\*.* : Select a File "), std::string::npos) << screens[1];
+  const auto sub = screens[1].rows;
+  EXPECT_NE(sub[22].find(tree.dos() + "\\SUB\\*.* : Select a File "), std::string::npos) << Text(screens[1]);
   EXPECT_EQ(sub[23].substr(1, 7), "-> \\.. ");
   EXPECT_EQ(sub[23].substr(21, 7), " Q.TXT ");
   EXPECT_EQ(screens[2], screens[0]) << "back up, the highlight on the first entry again";
@@ -145,9 +98,9 @@ TEST_P(PickerWindow, RowsFollowTheEntries) {
   for (int i = 1; i < GetParam().entries; ++i) tree.file("F" + std::to_string(1000 + i) + ".TXT");
   // End then Home shows every page the list has; the first screen is the one measured.
   ASSERT_EQ(Run(tree.dos() + "\\*.*", {"{End}", "{Home}", "{Esc}"}), 27);
-  const auto rows = Rows(screens[0]);
+  const auto rows = screens[0].rows;
   const int top = GetParam().frame_row;
-  EXPECT_NE(rows[top - 1].find("Select a File"), std::string::npos) << screens[0];
+  EXPECT_NE(rows[top - 1].find("Select a File"), std::string::npos) << Text(screens[0]);
   if (top > 1) {
     EXPECT_EQ(rows[top - 2], kBlankRow);
   }
@@ -155,8 +108,8 @@ TEST_P(PickerWindow, RowsFollowTheEntries) {
   // The last entry is on the first page unless the list is longer than 92.
   const int n = GetParam().entries;
   const std::string last = n > 1 ? "F" + std::to_string(999 + n) + ".TXT" : "..";
-  EXPECT_EQ(screens[0].find(last) != std::string::npos, n <= 92);
-  EXPECT_NE(screens[1].find(last), std::string::npos);
+  EXPECT_EQ(Text(screens[0]).find(last) != std::string::npos, n <= 92);
+  EXPECT_NE(Text(screens[1]).find(last), std::string::npos);
   EXPECT_EQ(screens[2], screens[0]);
 }
 
@@ -183,10 +136,10 @@ TEST_F(Picker, TooDeepIsNotEnteredAndTooLongIsNotListed) {
   EXPECT_EQ(std::string(path), start);
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_EQ(screens[1], screens[0]) << "stays in the same directory";
-  EXPECT_EQ(screens[0].find("LONGNAME"), std::string::npos);
-  EXPECT_NE(screens[0].find("A.TXT"), std::string::npos);
+  EXPECT_EQ(Text(screens[0]).find("LONGNAME"), std::string::npos);
+  EXPECT_NE(Text(screens[0]).find("A.TXT"), std::string::npos);
   // The title keeps the tail of a path over 63 characters behind a mark, whole in the frame.
-  const auto rows = Rows(screens[0]);
+  const auto rows = screens[0].rows;
   const std::string tail = start.substr(start.size() - 57);
   EXPECT_EQ(rows[22].substr(1, 78), " ..." + tail + " : Select a File ");
 }
@@ -196,16 +149,16 @@ TEST_F(Picker, DriveChooserEscapeShowsTheSameDirectory) {
   EXPECT_EQ(Run(tree.dos() + "\\*.*", {"{Down}{F1}", "{F1}{Down}{Esc}", "{Esc}"}), 27);
   EXPECT_EQ(std::string(path), tree.dos() + "\\*.*");
   ASSERT_EQ(screens.size(), 3u);
-  const auto drives = Rows(screens[1]);
-  EXPECT_NE(drives[4].find(" DRIVE "), std::string::npos) << screens[1];
+  const auto drives = screens[1].rows;
+  EXPECT_NE(drives[4].find(" DRIVE "), std::string::npos) << Text(screens[1]);
   // Two columns of n / 2 + 1 rows from screen row 6, 10 cells apart, whatever n is here.
   const int rows = pc::setdisk(pc::getdisk()) / 2 + 1;
-  EXPECT_NE(drives[rows + 5].find(" < ESC > abort "), std::string::npos) << screens[1];
+  EXPECT_NE(drives[rows + 5].find(" < ESC > abort "), std::string::npos) << Text(screens[1]);
   EXPECT_EQ(drives[5].substr(5, 5), "-> A ");
   for (int letter = 1; letter < 3; ++letter)
     EXPECT_EQ(drives[5 + letter % rows].substr(5 + letter / rows * 10, 5),
               std::string("   ") + static_cast<char>('A' + letter) + " ");
-  EXPECT_EQ(Rows(screens[2])[23].substr(1, 6), "-> \\..") << "highlight back on the first entry";
+  EXPECT_EQ(screens[2].rows[23].substr(1, 6), "-> \\..") << "highlight back on the first entry";
 }
 
 TEST_F(Picker, DriveAOpensTheHomeDirectory) {
@@ -215,7 +168,7 @@ TEST_F(Picker, DriveAOpensTheHomeDirectory) {
   tree.file("A.TXT");
   EXPECT_EQ(Run(tree.dos() + "\\*.*", {"{F1}", "{Enter}", "{Enter}"}), 13);
   EXPECT_EQ(std::string(path), "A:\\HOMEFILE.TXT");
-  EXPECT_NE(Rows(screens[2])[22].find(" A:\\*.* : Select a File "), std::string::npos) << screens[2];
+  EXPECT_NE(screens[2].rows[22].find(" A:\\*.* : Select a File "), std::string::npos) << Text(screens[2]);
 }
 
 TEST_F(Picker, ADriveThatListsNothingEndsThePicker) {

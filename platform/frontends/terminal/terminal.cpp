@@ -14,13 +14,16 @@
 //      terminal accepts) or chafa symbols, chosen by asking the terminal when the
 //      first chart is shown; tmux and screen are asked nothing and get symbols
 //  [x] SIGINT/SIGTERM/SIGHUP/SIGQUIT: recorded, then the key wait restores and ends
-//      by the signal; SIGTSTP: restored, stopped, redrawn on resume (signals.h)
+//      by the signal; SIGTSTP: restored, stopped, redrawn on resume (signals.h); a
+//      terminal that vanished without a SIGHUP ends the program as SIGHUP would
 // Does not:
 //  [ ] iTerm2 images; images through tmux passthrough; mouse; exact PC brown (the
 //      terminal's own dark yellow is used, so that a killed run cannot leave the
 //      user's palette changed)
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -53,6 +56,13 @@ void write_all(int fd, std::string_view bytes) {
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+// The terminal went away without a SIGHUP reaching us (its pty closed, a detached
+// session): input then fails at once, and waiting for keys would spin for ever.
+bool terminal_gone() {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 bool env_set(const char* name) {
@@ -427,6 +437,10 @@ void Terminal::wait_keys(machine::State& pc, int timeout_ms) {
     wint_t ch = 0;
     const int r = wget_wch(stdscr, &ch);
     if (r == ERR) {
+      if (terminal_gone()) {
+        restore({});
+        end_by(SIGHUP);  // what a hang-up that reached us would have done
+      }
       if (have) return;
       if (timeout_ms >= 0 && wait == 0) return;
       continue;
