@@ -33,13 +33,6 @@ target_compile_options(vorlind_options INTERFACE
 target_compile_definitions(vorlind_options INTERFACE $<$<BOOL:${VORLIND_ASSERTS}>:VORLIND_ASSERTS=1>)
 target_include_directories(vorlind_options INTERFACE ${PROJECT_SOURCE_DIR})
 
-# Adds a folder when it exists, so that each part of the tree brings its own CMakeLists.
-macro(vorlind_add_if_present dir)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
-endmacro()
-
 # vorlind_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2): one GoogleTest binary under CTest.
 function(vorlind_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
