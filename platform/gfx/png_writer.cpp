@@ -88,7 +88,10 @@ bool write_png(const std::string& path, const machine::State& state, std::string
     ::unlink(temp.c_str());
     return failed(std::string("cannot open the temporary file: ") + std::strerror(errno));
   }
-  ::fchmod(fd, 0644);  // mkstemp makes it private; a picture is for everyone to see
+  // mkstemp makes it private; the picture gets the mode any new file of the user's gets.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
   const char* reason = "";
   const bool ok = encode(file, state.width, state.height, palette.data(), static_cast<int>(palette.size()), rows.data(), &reason);
   // No fsync: the rename already means that a run stopped at any point leaves the old

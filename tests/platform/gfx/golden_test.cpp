@@ -3,6 +3,8 @@
 // golden/ folder; VORLIND_UPDATE_GOLDEN=1 rewrites the expected pictures instead.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -195,6 +197,22 @@ TEST(PngWriter, RefusesAnImpossiblePathAndLeavesNothingBehind) {
   ASSERT_TRUE(read_png(dir / "a.png", &picture));
   EXPECT_EQ(picture.width, 640);
   EXPECT_EQ(picture.height, 350);
+  fs::remove_all(dir);
+}
+
+TEST(PngWriter, TheUsersUmaskDecidesTheMode) {
+  machine::reset();
+  const fs::path dir = fs::temp_directory_path() / ("vorlind-png-mode-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string why;
+  for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+    const mode_t old = ::umask(mask);
+    ASSERT_TRUE(gfx::write_png((dir / "m.png").string(), machine::state(), &why)) << why;
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "m.png").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+  }
   fs::remove_all(dir);
 }
 
