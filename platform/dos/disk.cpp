@@ -131,7 +131,7 @@ int getcurdir(int drive, char* directory) {
   if (directory == nullptr) return -1;
   int index = drive == 0 ? getdisk() : drive - 1;
   if (index < 0 || index >= dos::drive_count()) {
-    dos::set_error("Invalid drive specification");
+    dos::set_error("No such drive");
     return -1;
   }
   std::string text;

@@ -121,7 +121,7 @@ bool walk_dos_path(std::string_view rest, Walk* walk, bool* trailing_separator) 
     char letter = rest[0];
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     if (letter < 'A' || letter > 'Z') {
-      set_error("Invalid drive specification");
+      set_error("No such drive");
       return false;
     }
     drive = letter - 'A';
@@ -129,7 +129,7 @@ bool walk_dos_path(std::string_view rest, Walk* walk, bool* trailing_separator) 
   }
   walk->parts.clear();
   if (!drive_root(drive, &walk->root)) {
-    set_error("Invalid drive specification");
+    set_error("No such drive");
     return false;
   }
   if (!rest.empty() && is_separator(rest[0])) {
