@@ -21,16 +21,8 @@ using test::Capture;
 using test::Screen;
 using test::Step;
 
-class LoadDialogue : public ::testing::Test {
+class LoadDialogue : public test::DialogueTest {
  protected:
-  void SetUp() override {
-    WindowCloseAll();
-    machine::reset();
-  }
-  void TearDown() override {
-    WindowCloseAll();
-    frontend::attach(nullptr);
-  }
   void Attach(std::vector<Step> steps, bool colour = true) {
     screens.clear();
     frontend::attach(std::make_unique<test::ScriptedDisplay>(std::move(steps), &screens, colour));

@@ -21,16 +21,8 @@ constexpr int kColours[3] = {0x17, 4, 0x71};
 using test::kBlankRow;
 using test::Text;
 
-class Picker : public ::testing::Test {
+class Picker : public test::DialogueTest {
  protected:
-  void SetUp() override {
-    WindowCloseAll();
-    machine::reset();
-  }
-  void TearDown() override {
-    WindowCloseAll();
-    frontend::attach(nullptr);
-  }
   // Runs FindFile from pattern with one step of keys per screen; the result and the path.
   int Run(const std::string& pattern, std::vector<std::string> steps) {
     screens.clear();

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/frontends/front_end.h"
 #include "platform/pc/machine.h"
+#include "tests/support/keys.h"
 #include "textwin/getkey.h"
 #include "textwin/window.h"
 
@@ -54,16 +55,7 @@ void Scroll(EntryList* list, int first, int position) {
   ScrollLine(list, first, position);
 }
 
-void PushKeys(const std::vector<int>& keys) {
-  for (int k : keys) {
-    if (k >= 0x100) {
-      machine::state().keys.push_back(0);
-      machine::state().keys.push_back(static_cast<std::uint8_t>(k - 0x100));
-    } else {
-      machine::state().keys.push_back(static_cast<std::uint8_t>(k));
-    }
-  }
-}
+using test::PushKeys;
 
 int Count(char kind) {
   int n = 0;

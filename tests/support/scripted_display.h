@@ -1,6 +1,8 @@
 // A display for tests of whole dialogues: each time the program waits for a key it keeps
 // the screen, runs the step's action and queues the step's keys (headless notation).
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -11,6 +13,7 @@
 #include "platform/frontends/front_end.h"
 #include "platform/frontends/headless/key_script.h"
 #include "platform/pc/machine.h"
+#include "textwin/window.h"
 
 namespace test {
 
@@ -81,6 +84,19 @@ class ScriptedDisplay : public frontend::FrontEnd {
   std::vector<Screen>* screens_;
   bool colour_;
   std::size_t next_ = 0;
+};
+
+// A power-on PC with no window open, and no display left attached afterwards.
+class DialogueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WindowCloseAll();
+    machine::reset();
+  }
+  void TearDown() override {
+    WindowCloseAll();
+    frontend::attach(nullptr);
+  }
 };
 
 }  // namespace test

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "platform/console.h"
 #include "platform/pc/machine.h"
+#include "tests/support/keys.h"
 #include "textwin/window.h"
+
+using test::PushKeys;
 
 class TextScreen : public ::testing::Test {
  protected:
@@ -33,16 +35,5 @@ class TextScreen : public ::testing::Test {
     for (std::size_t i = 0; i < cells.size(); ++i)
       cells[i] = machine::Cell{static_cast<std::uint8_t>('A' + i % 26),
                                static_cast<std::uint8_t>(1 + i % 7 * 16 + i % 5)};
-  }
-  // Keys as GetKey gives them: 0x100 + scan arrives as 0, then the scan code.
-  static void PushKeys(std::initializer_list<int> keys) {
-    for (int k : keys) {
-      if (k >= 0x100) {
-        machine::state().keys.push_back(0);
-        machine::state().keys.push_back(static_cast<std::uint8_t>(k - 0x100));
-      } else {
-        machine::state().keys.push_back(static_cast<std::uint8_t>(k));
-      }
-    }
   }
 };

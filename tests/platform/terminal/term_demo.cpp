@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/pc/machine.h"
 #include "platform/program.h"
+#include "tests/support/test_picture.h"
 
 namespace {
 
@@ -75,33 +76,12 @@ void show_log() {
   pc::cprintf("keys:%-72s", shown.c_str());
 }
 
-void pixel(machine::State& pc, int x, int y, std::uint8_t colour) {
-  if (x >= 0 && y >= 0 && x < pc.width && y < pc.height)
-    pc.framebuffer[static_cast<std::size_t>(y * pc.width + x)] = colour;
-}
+using test::pixel;
 
 // A chart-like picture: a one-pixel frame, one-pixel lines, a bar of each colour.
 void graphics_screen(int width, int height, int colours) {
   machine::State& pc = machine::state();
-  pc.mode = machine::VideoMode::graphics;
-  pc.width = width;
-  pc.height = height;
-  pc.framebuffer.fill(0);
-  if (colours == 16) {
-    static const machine::Rgb ega[16] = {
-        {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},   {170, 0, 0},    {170, 0, 170},
-        {170, 85, 0},  {170, 170, 170}, {85, 85, 85},  {85, 85, 255},   {85, 255, 85},  {85, 255, 255},
-        {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
-    for (int i = 0; i < 16; ++i) pc.palette[static_cast<std::size_t>(i)] = ega[i];
-  } else {
-    pc.palette[0] = {0, 0, 0};
-    pc.palette[1] = {0, 170, 170};
-    pc.palette[2] = {170, 0, 170};
-    pc.palette[3] = {170, 170, 170};
-  }
-  const auto last = static_cast<std::uint8_t>(colours - 1);
-  for (int x = 0; x < width; ++x) pixel(pc, x, 0, last), pixel(pc, x, height - 1, last);
-  for (int y = 0; y < height; ++y) pixel(pc, 0, y, last), pixel(pc, width - 1, y, last);
+  test::framed_graphics_screen(pc, width, height, colours);
   // Wide bars of every colour but the background, each a solid block for screenshots.
   const int bar = (width - 20) / (colours - 1);
   for (int c = 1; c < colours; ++c)

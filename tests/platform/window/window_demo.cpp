@@ -15,6 +15,7 @@
 
 #include "platform/frontends/front_end.h"
 #include "platform/pc/machine.h"
+#include "tests/support/test_picture.h"
 
 namespace {
 
@@ -53,32 +54,12 @@ void text_screen(machine::State& pc) {
   pc.mark_all_changed();
 }
 
-void pixel(machine::State& pc, int x, int y, std::uint8_t colour) {
-  if (x >= 0 && y >= 0 && x < pc.width && y < pc.height)
-    pc.framebuffer[static_cast<std::size_t>(y * pc.width + x)] = colour;
-}
+using test::pixel;
 
 // A chart-like picture: a one-pixel frame, one-pixel lines and dots, colour bars.
 void graphics_screen(machine::State& pc, int width, int height, int colours) {
-  pc.mode = machine::VideoMode::graphics;
-  pc.width = width;
-  pc.height = height;
-  pc.framebuffer.fill(0);
-  if (colours == 16) {
-    static const machine::Rgb ega[16] = {
-        {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170}, {170, 0, 0},     {170, 0, 170},
-        {170, 85, 0},    {170, 170, 170}, {85, 85, 85},    {85, 85, 255}, {85, 255, 85},   {85, 255, 255},
-        {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
-    for (int i = 0; i < 16; ++i) pc.palette[static_cast<std::size_t>(i)] = ega[i];
-  } else {
-    pc.palette[0] = {0, 0, 0};
-    pc.palette[1] = {0, 170, 170};
-    pc.palette[2] = {170, 0, 170};
-    pc.palette[3] = {170, 170, 170};
-  }
-  const std::uint8_t last = static_cast<std::uint8_t>(colours - 1);
-  for (int x = 0; x < width; ++x) pixel(pc, x, 0, last), pixel(pc, x, height - 1, last);
-  for (int y = 0; y < height; ++y) pixel(pc, 0, y, last), pixel(pc, width - 1, y, last);
+  test::framed_graphics_screen(pc, width, height, colours);
+  const auto last = static_cast<std::uint8_t>(colours - 1);
   for (int x = 20; x < width - 20; ++x) {
     pixel(pc, x, height / 2 + (x * 37 % 61) - 30, 1 % colours);    // a jagged price line
     pixel(pc, x, 20 + (x - 20) * (height - 60) / (width - 40), 2);  // a trend line
