@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "platform/frontends/front_end.h"
+#if VORLIND_HAVE_BROWSER
+#include "platform/frontends/browser/browser.h"
+#endif
 
 namespace frontend {
 
@@ -34,17 +37,34 @@ std::unique_ptr<FrontEnd> window(std::string* error) {
 #endif
 }
 
+std::unique_ptr<FrontEnd> browser_front_end(const Wanted& wanted, std::string* error) {
+#if VORLIND_HAVE_BROWSER
+  BrowserOptions options{wanted.listen, wanted.token};
+  if (options.token.empty()) options.token = browser::random_token();
+  if (options.token.empty()) {
+    if (error != nullptr) *error = "cannot read the system's random source for a token";
+    return nullptr;
+  }
+  return make_browser(options, error);
+#else
+  (void)wanted;
+  if (error != nullptr) *error = "browser front end not built";
+  return nullptr;
+#endif
+}
+
 }  // namespace
 
-std::unique_ptr<FrontEnd> choose(std::string* error) {
-  const char* wanted = std::getenv("VORLIND_DISPLAY");
-  if (wanted != nullptr && *wanted != '\0') {
-    if (std::strcmp(wanted, "terminal") == 0) return terminal(error);
-    if (std::strcmp(wanted, "window") == 0) return window(error);
-    if (std::strcmp(wanted, "headless") == 0) return make_headless(nullptr);
+std::unique_ptr<FrontEnd> choose(const Wanted& wanted, std::string* error) {
+  if (!wanted.display.empty()) {
+    const char* name = wanted.display.c_str();
+    if (std::strcmp(name, "terminal") == 0) return terminal(error);
+    if (std::strcmp(name, "window") == 0) return window(error);
+    if (std::strcmp(name, "headless") == 0) return make_headless(nullptr);
+    if (std::strcmp(name, "browser") == 0) return browser_front_end(wanted, error);
     if (error != nullptr)
-      *error = std::string("VORLIND_DISPLAY is \"") + wanted +
-               "\"; it must be terminal, window or headless";
+      *error = std::string("VORLIND_DISPLAY is \"") + name +
+               "\"; it must be terminal, window, headless or browser";
     return nullptr;
   }
   const bool display = set("DISPLAY") || set("WAYLAND_DISPLAY");

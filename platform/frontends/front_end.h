@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/frontends/browser/access.h"
 #include "platform/pc/machine.h"
 
 namespace frontend {
@@ -28,9 +29,16 @@ class FrontEnd {
 void attach(std::unique_ptr<FrontEnd> front_end);
 FrontEnd* attached();
 
-// Picks terminal, window or headless from VORLIND_DISPLAY and what is attached
-// (choose.cpp). Null with *error set when none can run here.
-std::unique_ptr<FrontEnd> choose(std::string* error);
+// What the command line asked for (command_line.h).
+struct Wanted {
+  std::string display;        // --display, else VORLIND_DISPLAY; empty: by what is attached
+  browser::Listen listen;     // the browser's --listen
+  std::string token;          // the browser's VORLIND_TOKEN; empty: a random one
+};
+
+// Picks the front end named, else terminal or window from what is attached (choose.cpp);
+// the browser only when named. Null with *error set when none can run here.
+std::unique_ptr<FrontEnd> choose(const Wanted& wanted, std::string* error);
 
 // The front ends, each in a target of its own; null with *error set when it cannot run.
 std::unique_ptr<FrontEnd> make_terminal(std::string* error);
