@@ -32,7 +32,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, const char* en
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "--version") {
-      if (argc > 2) return wrong("\"" + std::string(arg) + "\" takes no other argument");
+      if (argc > 2) return wrong("unexpected argument \"" + std::string(argv[i == 1 ? 2 : 1]) + "\"");
       c.action = arg == "--help" ? CommandLine::Action::help : CommandLine::Action::version;
       return c;
     }
