@@ -8,11 +8,9 @@ namespace frontend {
 
 namespace {
 
-constexpr std::string_view kNames[] = {"terminal", "window", "headless", "browser"};
-
 bool known(std::string_view name) {
-  for (std::string_view n : kNames)
-    if (n == name) return true;
+  for (const FrontEndRow& row : front_ends())
+    if (name == row.name) return true;
   return false;
 }
 
@@ -50,25 +48,25 @@ CommandLine parse_command_line(int argc, const char* const* argv, const char* en
     }
     if (display) {
       if (!known(value))
-        return wrong("unknown front end \"" + std::string(value) + "\" (terminal, window, headless or browser)");
-      c.wanted.display = std::string(value);
+        return wrong("unknown front end \"" + std::string(value) + "\" (" + front_end_names() + ")");
+      c.display = std::string(value);
       display_given = true;
     } else {
       listen = argv[i] + (eq != std::string_view::npos ? eq + 1 : 0);
     }
   }
-  if (!display_given && env_display != nullptr) c.wanted.display = env_display;
+  if (!display_given && env_display != nullptr) c.display = env_display;
   if (listen != nullptr) {
-    if (c.wanted.display != "browser") return wrong("--listen is for the browser front end (--display browser)");
+    if (c.display != "browser") return wrong("--listen is for the browser front end (--display browser)");
     std::string why;
     const auto parsed = browser::parse_listen(listen, &why);
     if (!parsed) return wrong(why);
-    c.wanted.listen = *parsed;
+    c.options.listen = *parsed;
   }
-  if (c.wanted.display == "browser" && env_token != nullptr && *env_token != '\0') {
+  if (c.display == "browser" && env_token != nullptr && *env_token != '\0') {
     if (!browser::valid_token(env_token))
       return wrong("VORLIND_TOKEN must be at least 16 characters of A-Z a-z 0-9 . _ ~ -");
-    c.wanted.token = env_token;
+    c.options.token = env_token;
   }
   return c;
 }

@@ -3,13 +3,14 @@
 #pragma once
 #include <string>
 
-#include "platform/frontends/front_end.h"
+#include "platform/frontends/front_ends.h"
 
 namespace frontend {
 
 struct CommandLine {
   enum class Action { run, help, version, wrong } action = Action::run;
-  Wanted wanted;      // for run
+  std::string display;      // for run: --display, else VORLIND_DISPLAY; empty: by what is attached
+  FrontEndOptions options;  // for run
   std::string error;  // for wrong: what to say before the usage line
 };
 

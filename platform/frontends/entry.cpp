@@ -8,7 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/frontends/command_line.h"
-#include "platform/frontends/front_end.h"
+#include "platform/frontends/front_ends.h"
 #include "platform/pc/machine.h"
 #include "platform/program.h"
 
@@ -22,15 +22,18 @@ void print_help() {
       "\nCharts a security's weekly quotes. Pick a quote file in the file picker (arrows,\n"
       "Enter opens a folder or charts a file, F1 another drive, Esc quits); a key after\n"
       "the price and volume chart shows the flow chart, another key goes back.\n"
-      "\nOptions:\n"
-      "  --display NAME   the front end: terminal, window, headless or browser (beats\n"
-      "                   VORLIND_DISPLAY; default: the terminal when started from\n"
-      "                   one, else a window when a display is set)\n"
+      "\nOptions:\n",
+      stdout);
+  std::printf("  --display NAME   the front end: %s (default: the\n",
+              frontend::front_end_names().c_str());
+  std::fputs(
+      "                   terminal when started from one, else a window when a display\n"
+      "                   is set; the browser only when named)\n"
       "  --listen [HOST:]PORT  where the browser front end serves its page (default\n"
       "                   127.0.0.1:8735, or the next free port up to 8744)\n"
       "\nEnvironment:\n"
-      "  VORLIND_DISPLAY  the front end, as --display\n"
-      "  VORLIND_TOKEN    the browser's token (16 or more of A-Z a-z 0-9 . _ ~ -)\n"
+      "  VORLIND_DISPLAY  the front end, as --display (which beats it)\n"
+      "  VORLIND_TOKEN    the browser's token: 16 or more of A-Z a-z 0-9 . _ ~ -\n"
       "  VORLIND_ADAPTER  vga, ega, cga, mcga or att400 (default vga)\n"
       "  NO_COLOR         show the text screens as on a monochrome display\n"
       "  PATH             searched, after the current folder, for egavga.bgi or cga.bgi\n"
@@ -40,9 +43,9 @@ void print_help() {
 }
 
 void print_version() {
-  std::printf("vorlind %s\nfront ends: %s%sheadless%s\n", VORLIND_VERSION,
-              VORLIND_HAVE_TERMINAL ? "terminal " : "", VORLIND_HAVE_WINDOW ? "window " : "",
-              VORLIND_HAVE_BROWSER ? " browser" : "");
+  std::printf("vorlind %s\nfront ends:", VORLIND_VERSION);
+  for (const frontend::FrontEndRow& row : frontend::front_ends()) std::printf(" %s", row.name);
+  std::printf("\n");
 }
 
 int usage_error(const std::string& what) {
@@ -70,13 +73,13 @@ int main(int argc, char** argv) {
   std::setlocale(LC_CTYPE, "");
 
   std::string error;
-  auto front_end = frontend::choose(command.wanted, &error);
+  auto front_end = frontend::choose(command.display, command.options, &error);
   if (front_end == nullptr) {
     std::fprintf(stderr, "vorlind: %s\n", error.c_str());
     return 1;
   }
   machine::State& pc = machine::state();
-  pc.equipment = front_end->colour() ? machine::kEquipmentColour80 : machine::kEquipmentMono80;
+  pc.equipment = frontend::equipment_word(*front_end);
   pc.mark_all_changed();
   frontend::attach(std::move(front_end));
 

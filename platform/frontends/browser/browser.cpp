@@ -9,7 +9,7 @@
 //      of server.h
 //  [x] SIGINT/SIGTERM/SIGHUP/SIGQUIT: blocked on the server's thread, taken here from
 //      a signalfd at the key wait, which then tells the pages and ends by the signal
-//  [x] monochrome when NO_COLOR is set, as the terminal
+//  [x] the monochrome look when the equipment word says so (NO_COLOR)
 //  [ ] Ctrl-Z stops the whole program, server included (the pages wait and retry)
 #include <poll.h>
 #include <signal.h>
@@ -21,10 +21,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/frontends/browser/browser.h"
 #include "platform/frontends/browser/font_file.h"
 #include "platform/frontends/browser/page_assets.h"
 #include "platform/frontends/browser/server.h"
+#include "platform/frontends/front_ends.h"
 
 namespace frontend {
 
@@ -35,17 +35,12 @@ using namespace frontend::browser;
 constexpr const char* kTitle = "Vorlind";
 constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-bool no_colour() {
-  const char* v = std::getenv("NO_COLOR");
-  return v != nullptr && *v != '\0';
-}
-
 std::vector<Asset> assets() {
   std::vector<Asset> out;
   out.push_back({"/", "text/html; charset=utf-8", std::string(page_file("index.html"))});
   out.push_back({"/page.js", "text/javascript; charset=utf-8", std::string(page_file("page.js"))});
   out.push_back({"/page.css", "text/css; charset=utf-8", std::string(page_file("page.css"))});
-  out.push_back({"/font.ttf", "font/ttf", truetype_font(window::text_font())});
+  out.push_back({"/font.ttf", "font/ttf", truetype_font(gfx::text_mode::text_font())});
   return out;
 }
 
@@ -69,8 +64,7 @@ class Browser final : public FrontEnd {
     if (signal_fd_ >= 0) ::close(signal_fd_);
   }
 
-  bool open(const BrowserOptions& options, std::string* error) {
-    mono_ = no_colour();
+  bool open(const FrontEndOptions& options, std::string* error) {
     // Taken from a signalfd, so blocked from here on: the server's thread inherits that.
     sigset_t set;
     sigemptyset(&set);
@@ -85,11 +79,16 @@ class Browser final : public FrontEnd {
       *error = "cannot watch for signals";
       return false;
     }
-    server_ = Server::start(options.listen, options.token, assets(), error);
+    const std::string token = options.token.empty() ? random_token() : options.token;
+    if (token.empty()) {
+      *error = "cannot read the system's random source for a token";
+      return false;
+    }
+    server_ = Server::start(options.listen, token, assets(), error);
     if (server_ == nullptr) return false;
     std::string host = options.listen.host;
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
-    std::fprintf(stderr, "Vorlind is at http://%s:%d/?token=%s\n", host.c_str(), server_->port(), options.token.c_str());
+    std::fprintf(stderr, "Vorlind is at http://%s:%d/?token=%s\n", host.c_str(), server_->port(), token.c_str());
     if (!server_->loopback())
       std::fputs("vorlind: warning: not a loopback address: whoever reaches it with the token sees the screens "
                  "and the files the picker can open\n",
@@ -99,11 +98,13 @@ class Browser final : public FrontEnd {
   }
 
   const char* name() const override { return "browser"; }
-  bool colour() const override { return !mono_; }
+  bool colour() const override { return true; }
 
   void present(const machine::State& pc) override {
     handle_signals();
-    server_->publish(std::make_shared<Screen>(screen_of(pc, kTitle, mono_)));
+    // The look the program chose its attributes for.
+    const bool mono = pc.equipment == machine::kEquipmentMono80;
+    server_->publish(std::make_shared<Screen>(screen_of(pc, kTitle, mono)));
   }
 
   void wait_keys(machine::State& pc, int timeout_ms) override {
@@ -139,12 +140,11 @@ class Browser final : public FrontEnd {
 
   std::unique_ptr<Server> server_;
   int signal_fd_ = -1;
-  bool mono_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> make_browser(const BrowserOptions& options, std::string* error) {
+std::unique_ptr<FrontEnd> make_browser(const FrontEndOptions& options, std::string* error) {
   auto browser = std::make_unique<Browser>();
   if (!browser->open(options, error)) return nullptr;
   return browser;

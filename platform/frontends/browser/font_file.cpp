@@ -38,20 +38,20 @@ struct Rect {
   int x0, x1, y0, y1;  // font units, y up
 };
 
-std::vector<Rect> rectangles(const window::TextFont& font, int byte) {
+std::vector<Rect> rectangles(const gfx::text_mode::TextFont& font, int byte) {
   struct Run {
     int first, last, top, bottom;  // pixels, inclusive, rows from the top
   };
   std::vector<Run> done, open;
-  for (int row = 0; row < window::kGlyphHeight; ++row) {
+  for (int row = 0; row < gfx::text_mode::kGlyphHeight; ++row) {
     std::vector<Run> now;
-    for (int x = 0; x < window::kGlyphWidth;) {
+    for (int x = 0; x < gfx::text_mode::kGlyphWidth;) {
       if (!font.pixel(static_cast<unsigned char>(byte), row, x)) {
         ++x;
         continue;
       }
       int end = x;
-      while (end + 1 < window::kGlyphWidth && font.pixel(static_cast<unsigned char>(byte), row, end + 1)) ++end;
+      while (end + 1 < gfx::text_mode::kGlyphWidth && font.pixel(static_cast<unsigned char>(byte), row, end + 1)) ++end;
       now.push_back({x, end, row, row});
       x = end + 1;
     }
@@ -71,9 +71,9 @@ std::vector<Rect> rectangles(const window::TextFont& font, int byte) {
     Rect rect{r.first * kPixelWidth, (r.last + 1) * kPixelWidth, kAscent - (r.bottom + 1) * kPixelHeight,
               kAscent - r.top * kPixelHeight};
     if (r.first == 0) rect.x0 -= kOverlap;
-    if (r.last == window::kGlyphWidth - 1) rect.x1 += kOverlap;
+    if (r.last == gfx::text_mode::kGlyphWidth - 1) rect.x1 += kOverlap;
     if (r.top == 0) rect.y1 += kOverlap;
-    if (r.bottom == window::kGlyphHeight - 1) rect.y0 -= kOverlap;
+    if (r.bottom == gfx::text_mode::kGlyphHeight - 1) rect.y0 -= kOverlap;
     out.push_back(rect);
   }
   return out;
@@ -202,7 +202,7 @@ std::string cmap_table() {
 
 }  // namespace
 
-std::string truetype_font(const window::TextFont& font) {
+std::string truetype_font(const gfx::text_mode::TextFont& font) {
   std::vector<Glyph> glyphs(kGlyphs);
   for (int byte = 0; byte < 256; ++byte) glyphs[static_cast<std::size_t>(byte + 1)] = glyph_of(rectangles(font, byte));
 

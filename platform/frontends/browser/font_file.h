@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/frontends/window/text_font.h"
+#include "platform/gfx/text_font.h"
 
 namespace frontend::browser {
 
@@ -11,13 +11,13 @@ namespace frontend::browser {
 // has when 80 x 25 of them fill a 4:3 screen, so the page needs no transform.
 inline constexpr int kPixelWidth = 70;   // font units
 inline constexpr int kPixelHeight = 96;
-inline constexpr int kUnitsPerEm = kPixelHeight * window::kGlyphHeight;  // a cell's height
-inline constexpr int kAdvance = kPixelWidth * window::kGlyphWidth;
+inline constexpr int kUnitsPerEm = kPixelHeight * gfx::text_mode::kGlyphHeight;  // a cell's height
+inline constexpr int kAdvance = kPixelWidth * gfx::text_mode::kGlyphWidth;
 // Outlines that touch a cell's edge reach this far over it, so that no anti-aliased
 // seam opens between neighbouring cells at any size.
 inline constexpr int kOverlap = 16;
 
 // Glyph b + 1 draws CP437 byte b; its Unicode character (cp437.h) maps to it.
-std::string truetype_font(const window::TextFont& font);
+std::string truetype_font(const gfx::text_mode::TextFont& font);
 
 }  // namespace frontend::browser

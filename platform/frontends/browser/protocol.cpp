@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/frontends/headless/key_script.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/pc/cp437.h"
+#include "platform/pc/keys.h"
 
 namespace frontend::browser {
 
@@ -214,14 +214,11 @@ std::string end_message(std::string_view closing_text) {
 
 std::vector<std::uint8_t> key_of_message(std::string_view text) {
   if (text.empty() || text.size() > kMaxKeyMessage) return {};
+  if (text == "{{") return {'{'};
   if (text.front() == '{') {
-    // Exactly one {Name} or the "{{" that stands for "{".
-    const bool one = text == "{{" || (text.size() > 2 && text.back() == '}' &&
-                                      text.find('}') == text.size() - 1 && text.find('{', 1) == std::string_view::npos);
-    std::vector<std::uint8_t> keys;
-    if (!one || !parse_key_script(text, &keys, nullptr)) return {};
-    const bool key = (keys.size() == 1 && keys[0] != 0) || (keys.size() == 2 && keys[0] == 0);
-    return key ? keys : std::vector<std::uint8_t>{};
+    if (text.size() < 3 || text.back() != '}') return {};
+    const machine::KeyBytes key = machine::key_named(text.substr(1, text.size() - 2));
+    return {key.bytes.begin(), key.bytes.begin() + key.count};
   }
   const long cp = single_code_point(text);
   if (cp < 0) return {};

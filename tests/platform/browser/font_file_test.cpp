@@ -33,7 +33,7 @@ std::map<std::string, Table> tables(const std::string& font) {
 }
 
 TEST(FontFile, WholeAndChecked) {
-  const std::string font = truetype_font(window::text_font());
+  const std::string font = truetype_font(gfx::text_mode::text_font());
   ASSERT_EQ(font.size() % 4, 0U);
   std::uint32_t sum = 0;
   for (std::size_t at = 0; at < font.size(); at += 4) sum += u32(font, at);
@@ -60,7 +60,7 @@ std::array<int, 4> box_of(const std::string& font, int glyph) {
 }
 
 TEST(FontFile, BoxLinesReachOverTheCellEdges) {
-  const std::string font = truetype_font(window::text_font());
+  const std::string font = truetype_font(gfx::text_mode::text_font());
   const int ascent = kPixelHeight * 11, descent = kUnitsPerEm - ascent;
   // ╬ (0xCE) runs to all four edges; the outline overlaps each by kOverlap.
   EXPECT_EQ(box_of(font, 0xCE + 1), (std::array<int, 4>{-kOverlap, -descent - kOverlap, kAdvance + kOverlap, ascent + kOverlap}));
