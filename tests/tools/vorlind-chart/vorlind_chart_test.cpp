@@ -237,9 +237,9 @@ namespace {
 
 // Every sample loads cleanly; a few carry the features they are there to show.
 TEST(VorlindChart, Samples) {
-  // The tests run in their source folder, tests/tools.
+  // The tests run in their source folder, tests/tools/vorlind-chart.
   const char* source = std::getenv("VORLIND_SOURCE");
-  std::string samples = std::string(source != nullptr ? source : "../..") + "/samples/";
+  std::string samples = std::string(source != nullptr ? source : "../../..") + "/samples/";
   struct {
     const char* file;
     const char* expected_part;

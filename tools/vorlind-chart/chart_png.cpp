@@ -1,5 +1,5 @@
 // Charts as PNG: GraphMode's search and the driver's mode and palette, then the charts.
-#include "tools/chart_png.h"
+#include "tools/vorlind-chart/chart_png.h"
 
 #include <cstdio>
 
@@ -12,7 +12,7 @@
 #include "platform/pc/machine.h"
 #include "quotes/series.h"
 
-namespace chart_tool {
+namespace vorlind_chart {
 
 namespace {
 
@@ -54,4 +54,4 @@ int write_charts(const std::string& price_png, const std::string& flow_png) {
   return write(flow_png) ? 0 : 1;
 }
 
-}  // namespace chart_tool
+}  // namespace vorlind_chart

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "quotes/reader.h"
-#include "tools/chart_png.h"
-#include "tools/batch_front_end.h"
-#include "tools/export.h"
-#include "tools/options.h"
-#include "tools/quote_file.h"
+#include "tools/cli/options.h"
+#include "tools/vorlind-chart/batch_front_end.h"
+#include "tools/vorlind-chart/chart_png.h"
+#include "tools/vorlind-chart/export.h"
+#include "tools/vorlind-chart/options.h"
+#include "tools/vorlind-chart/quote_file.h"
 
 #ifndef VORLIND_VERSION
 #define VORLIND_VERSION "unknown"
@@ -25,29 +26,20 @@ int fail(const std::string& path, const std::string& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  chart_tool::Options options;
+  vorlind_chart::Options options;
   std::string error;
-  switch (chart_tool::parse_options(argc, argv, &options, &error)) {
-    case chart_tool::Command::help:
-      std::fputs(chart_tool::usage_text(), stdout);
-      return 0;
-    case chart_tool::Command::version:
-      std::printf("vorlind-chart %s\n", VORLIND_VERSION);
-      return 0;
-    case chart_tool::Command::usage_error:
-      std::fprintf(stderr, "vorlind-chart: %s\n%s", error.c_str(), chart_tool::usage_text());
-      return 2;
-    case chart_tool::Command::run:
-      break;
-  }
+  const cli::Command command = vorlind_chart::parse_options(argc, argv, &options, &error);
+  if (int status = cli::answer(command, "vorlind-chart", VORLIND_VERSION, vorlind_chart::usage_text(), error);
+      status >= 0)
+    return status;
   // initgraph detects what VORLIND_ADAPTER names, as in the program; the tool's own
   // default is vga, whatever the environment says.
   setenv("VORLIND_ADAPTER", options.adapter.empty() ? "vga" : options.adapter.c_str(), 1);
 
-  frontend::attach(std::make_unique<chart_tool::BatchFrontEnd>());
+  frontend::attach(std::make_unique<vorlind_chart::BatchFrontEnd>());
   const std::string& path = options.quote_file;
   std::string reason;
-  pc::FILE* file = chart_tool::open_quote_file(path.c_str(), &reason);
+  pc::FILE* file = vorlind_chart::open_quote_file(path.c_str(), &reason);
   if (file == nullptr) return fail(path, reason);
   ReadQuoteFile(file);
   if (WeeksTruncated)
@@ -56,10 +48,10 @@ int main(int argc, char** argv) {
   if (NumberWeeks == 0) return fail(path, "holds no week (no line with a date and values)");
 
   if (options.csv || options.json) {
-    std::string out = options.csv ? chart_tool::series_csv() : chart_tool::series_json();
+    std::string out = options.csv ? vorlind_chart::series_csv() : vorlind_chart::series_json();
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
       return fail("standard output", "cannot write");
   }
   if (options.price_png.empty() && options.flow_png.empty()) return 0;
-  return chart_tool::write_charts(options.price_png, options.flow_png);
+  return vorlind_chart::write_charts(options.price_png, options.flow_png);
 }
