@@ -3,12 +3,16 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/pc/printable.h"
 #include "quotes/reader.h"
 #include "tools/chart_png.h"
 #include "tools/batch_front_end.h"
 #include "tools/export.h"
 #include "tools/options.h"
+#include "tools/output_file.h"
 #include "tools/quote_file.h"
 
 #ifndef VORLIND_VERSION
@@ -18,8 +22,24 @@
 namespace {
 
 int fail(const std::string& path, const std::string& reason) {
-  std::fprintf(stderr, "vorlind-chart: %s: %s\n", path.c_str(), reason.c_str());
+  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::printable(path).c_str(), reason.c_str());
   return 1;
+}
+
+// Every output is checked before anything is read or written, so that a refused one
+// leaves every file as it was. *target is the path to write for each given name.
+bool outputs_allowed(const chart_tool::Options& options, std::string* price_target, std::string* flow_target) {
+  std::vector<std::string> accepted;
+  for (auto [given, target] : {std::pair{&options.price_png, price_target}, std::pair{&options.flow_png, flow_target}}) {
+    if (given->empty()) continue;
+    std::string why;
+    if (!chart_tool::check_output(*given, options.quote_file, accepted, target, &why)) {
+      fail(*given, why);
+      return false;
+    }
+    accepted.push_back(*target);
+  }
+  return true;
 }
 
 }  // namespace
@@ -35,7 +55,7 @@ int main(int argc, char** argv) {
       std::printf("vorlind-chart %s\n", VORLIND_VERSION);
       return 0;
     case chart_tool::Command::usage_error:
-      std::fprintf(stderr, "vorlind-chart: %s\n%s", error.c_str(), chart_tool::usage_text());
+      std::fprintf(stderr, "vorlind-chart: %s\n%s", machine::printable(error).c_str(), chart_tool::usage_text());
       return 2;
     case chart_tool::Command::run:
       break;
@@ -45,6 +65,8 @@ int main(int argc, char** argv) {
   setenv("VORLIND_ADAPTER", options.adapter.empty() ? "vga" : options.adapter.c_str(), 1);
 
   frontend::attach(std::make_unique<chart_tool::BatchFrontEnd>());
+  std::string price_target, flow_target;
+  if (!outputs_allowed(options, &price_target, &flow_target)) return 1;
   const std::string& path = options.quote_file;
   std::string reason;
   pc::FILE* file = chart_tool::open_quote_file(path.c_str(), &reason);
@@ -52,7 +74,7 @@ int main(int argc, char** argv) {
   ReadQuoteFile(file);
   if (WeeksTruncated)
     std::fprintf(stderr, "vorlind-chart: %s: warning: only the first %d weeks were read; the rest is left out\n",
-                 path.c_str(), kMaxWeeks);
+                 machine::printable(path).c_str(), kMaxWeeks);
   if (NumberWeeks == 0) return fail(path, "holds no week (no line with a date and values)");
 
   if (options.csv || options.json) {
@@ -61,5 +83,5 @@ int main(int argc, char** argv) {
       return fail("standard output", "cannot write");
   }
   if (options.price_png.empty() && options.flow_png.empty()) return 0;
-  return chart_tool::write_charts(options.price_png, options.flow_png);
+  return chart_tool::write_charts(price_target, flow_target);
 }

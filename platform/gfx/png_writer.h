@@ -1,5 +1,6 @@
 // Writes the framebuffer as an 8-bit indexed PNG with the palette in force.
 #pragma once
+#include <cstdio>
 #include <string>
 
 #include "platform/pc/machine.h"
@@ -10,5 +11,9 @@ namespace gfx {
 // same folder, renamed at the end, so an interrupted run leaves no half picture.
 // False, with the reason in *why when given, on failure.
 bool write_png(const std::string& path, const machine::State& state, std::string* why = nullptr);
+
+// Writes the same picture to an open file, which stays open. False, with the reason in
+// *why when given, on failure.
+bool write_png(std::FILE* file, const machine::State& state, std::string* why = nullptr);
 
 }  // namespace gfx
