@@ -1,5 +1,7 @@
 // Writes the framebuffer as an 8-bit indexed PNG with the palette in force.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -15,5 +17,10 @@ bool write_png(const std::string& path, const machine::State& state, std::string
 // Writes the same picture to an open file, which stays open. False, with the reason in
 // *why when given, on failure.
 bool write_png(std::FILE* file, const machine::State& state, std::string* why = nullptr);
+
+// The same kind of picture of a rectangle of colour indexes (rows `stride` apart),
+// appended to `out`: for pages that are sent the screen.
+bool encode_png(const std::uint8_t* first, int stride, int width, int height,
+                const std::array<machine::Rgb, 16>& palette, std::string& out);
 
 }  // namespace gfx
