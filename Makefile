@@ -11,9 +11,10 @@ JOBS     ?= $(shell nproc)
 # Build and run.
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             libncurses-dev libchafa-dev libsdl2-dev libpng-dev zlib1g-dev \
-            hershey-fonts-data console-setup-linux
-# End-to-end tests: a real terminal, a real X server, screenshots.
-TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux groff-base kitty
+            hershey-fonts-data console-setup-linux libboost-dev
+# End-to-end tests: a real terminal, a real X server, a real browser, screenshots.
+TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux groff-base kitty \
+                 chromium chromium-driver python3-selenium iproute2
 BENCH_PACKAGES := hyperfine gnuplot-nox time python3
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The Debian package and its trial in a fresh Debian 12 root.
