@@ -19,8 +19,6 @@ void* (*WeeksRealloc)(void* block, std::size_t size) = std::realloc;
 namespace {
 
 inline constexpr int kReadCount = static_cast<int>(kMaxLine) + 1;  // fgets count: 79 characters
-inline constexpr char kNameMarker[] = "**NAME**";
-inline constexpr char kPriceMarker[] = "**PRICE**";
 
 // The line buffer: one read, with room for what NormalizeData makes of it.
 std::array<char, kLineWorkSize> week;
@@ -52,28 +50,9 @@ void DeriveTrendAndFlow() {
   pc::exit(1);  // a failure, not a normal end
 }
 
-// "**PRICE**": the first number after the marker, its commas removed as a data line's are
-// (so "1,250" is 1250, not 1). No digit after the marker: price 0, that is no purchase line.
 void ReadPurchaseMarker(char* text) {
-  EliminateCommas(text);
-  CompactBlanks(text);
-  NormalizeData(text);
-  const char* p = text;
-  const char* end = text + std::strlen(text);
-  while (p < end && !IsDigit(*p)) ++p;
-  PurchasePrice = ReadDecimal(p, end, nullptr);
+  PurchasePrice = PurchaseMarkerPrice(text);
   PurchaseWeek = NumberWeeks;
-}
-
-// Classifies a compacted line; true when it is a data line (the first rule that applies
-// decides: a marker line is never a week).
-bool IsWeekLine(char* line) {
-  if (std::strstr(line, kNameMarker) != nullptr || std::strstr(line, kPriceMarker) != nullptr) return false;
-  std::array<char, kChartNameSize> kept;
-  std::memcpy(kept.data(), ChartName, kChartNameSize);
-  bool week_line = Is_data_line(line) != nullptr;
-  std::memcpy(ChartName, kept.data(), kChartNameSize);
-  return week_line;
 }
 
 // After the last week that fits: is there another data line? Reads on without effect.
@@ -86,6 +65,26 @@ bool MoreWeeksFollow(pc::FILE* file) {
 }
 
 }  // namespace
+
+double PurchaseMarkerPrice(char* text) {
+  EliminateCommas(text);
+  CompactBlanks(text);
+  NormalizeData(text);
+  const char* p = text;
+  const char* end = text + std::strlen(text);
+  while (p < end && !IsDigit(*p)) ++p;
+  return ReadDecimal(p, end, nullptr);
+}
+
+bool IsWeekLine(char* line) {
+  if (std::strstr(line, kNameMarker) != nullptr || std::strstr(line, kPriceMarker) != nullptr)
+    return false;
+  std::array<char, kChartNameSize> kept;
+  std::memcpy(kept.data(), ChartName, kChartNameSize);
+  bool week_line = Is_data_line(line) != nullptr;
+  std::memcpy(ChartName, kept.data(), kChartNameSize);
+  return week_line;
+}
 
 char* Is_data_line(char* week_line) {
   std::size_t length = std::strlen(week_line);

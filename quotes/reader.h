@@ -15,5 +15,17 @@ void ReadQuoteFile(pc::FILE* file);
 // the comma layout turns the date's comma into that blank.
 char* Is_data_line(char* week);
 
+// The markers that make a line a name line or a purchase-price line.
+inline constexpr char kNameMarker[] = "**NAME**";
+inline constexpr char kPriceMarker[] = "**PRICE**";
+
+// A compacted line: true when the reader takes it as a week (a marker line never is).
+// ChartName is left as it was, and the line may be changed as Is_data_line changes it.
+bool IsWeekLine(char* line);
+
+// "**PRICE**": the first number of the text after the marker, its commas removed as a
+// data line's are (so "1,250" is 1250, not 1); 0 when no digit follows. Rewrites text.
+double PurchaseMarkerPrice(char* text);
+
 // How the array grows and is released; tests put a failing allocator here.
 extern void* (*WeeksRealloc)(void* block, std::size_t size);

@@ -3,12 +3,14 @@
 #include "platform/dos/text_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "platform/dos/errors.h"
 #include "platform/dos/host_file.h"
@@ -128,8 +130,25 @@ FILE* fopen(const char* path, const char* mode) {
 }
 
 char* fgets(char* buffer, int count, FILE* file) {
+  int n = dos::read_line(file, buffer, count);
+  if (n == 0) return nullptr;
+  buffer[n] = '\0';
+  return buffer;
+}
+
+int fclose(FILE* file) {
+  if (file == nullptr) return -1;
+  delete file;
+  return 0;
+}
+
+}  // namespace pc
+
+namespace dos {
+
+int read_line(pc::FILE* file, char* buffer, int count) {
   // Fewer than 2 bytes hold no character: nothing could ever be read.
-  if (buffer == nullptr || file == nullptr || count < 2) return nullptr;
+  if (buffer == nullptr || file == nullptr || count < 2) return 0;
   int n = 0;
   while (n < count - 1) {
     int c = file->take();
@@ -143,15 +162,32 @@ char* fgets(char* buffer, int count, FILE* file) {
     buffer[n++] = static_cast<char>(c);
     if (c == '\n') break;
   }
-  if (n == 0) return nullptr;
-  buffer[n] = '\0';
-  return buffer;
+  return n;
 }
 
-int fclose(FILE* file) {
-  if (file == nullptr) return -1;
-  delete file;
-  return 0;
+pc::FILE* memory_file(std::string_view bytes) {
+  int fd = memfd_create("vorlind-text", MFD_CLOEXEC);
+  if (fd < 0) {
+    set_errno_error(errno);
+    return nullptr;
+  }
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      set_errno_error(n < 0 ? errno : ENOSPC);
+      close(fd);
+      return nullptr;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (lseek(fd, 0, SEEK_SET) != 0) {
+    set_errno_error(errno);
+    close(fd);
+    return nullptr;
+  }
+  // The bytes are already as text mode reads them: a second translation would change them.
+  return new pc::FILE(fd, false);
 }
 
-}  // namespace pc
+}  // namespace dos
