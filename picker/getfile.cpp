@@ -7,6 +7,7 @@
 
 #include "picker/getfile_private.h"
 #include "platform/console.h"
+#include "platform/disk.h"
 #include "textwin/clrspc.h"
 #include "textwin/window.h"
 
@@ -190,6 +191,8 @@ void PrintFile(EntryList* list, int first, int position) { PrintItem(list, first
 
 void PrintFileHighlight(EntryList* list, int first, int position) {
   PrintItem(list, first, position, true);
+  // The screen stays the PC's; hosts with a title of their own name the real file.
+  pc::settitlepath(FileList[first + position].PathName);
 }
 
 int SelectFile(FileRecord* chosen, char* path, SortFunctionType sort, SelectFunctionType select,

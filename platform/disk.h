@@ -34,6 +34,10 @@ int findnext(ffblk* block);
 // Full DOS path of name in the working directory or a PATH directory; null if none.
 char* searchpath(const char* name);
 
+// Our own addition: the entry or file the user is looking at (a DOS path; null for
+// none), named by its real name and folder in the titles of the front ends that have one.
+void settitlepath(const char* dos_path);
+
 struct FILE;
 FILE* fopen(const char* path, const char* mode);
 // At most count - 1 characters, up to and with the end of line; CR LF read as LF.

@@ -5,15 +5,18 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
+#include "platform/dos/start_folder.h"
 #include "platform/frontends/front_end.h"
+#include "platform/pc/escape.h"
 #include "platform/pc/machine.h"
 #include "platform/program.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: vorlind [--help | --version]\n";
+constexpr const char* kUsage = "usage: vorlind [FOLDER | FILE]\n       vorlind --help | --version\n";
 
 void print_help() {
   std::fputs(kUsage, stdout);
@@ -21,6 +24,9 @@ void print_help() {
       "\nCharts a security's weekly quotes. Pick a quote file in the file picker (arrows,\n"
       "Enter opens a folder or charts a file, F1 another drive, Esc quits); a key after\n"
       "the price and volume chart shows the flow chart, another key goes back.\n"
+      "\n  FOLDER  the picker opens there, as if vorlind had been started in it\n"
+      "  FILE    charted first, then the picker opens in the file's folder\n"
+      "  -h, --help, --version\n"
       "\nEnvironment:\n"
       "  VORLIND_DISPLAY  terminal, window or headless (default: the terminal when\n"
       "                   started from one, else a window when a display is set)\n"
@@ -39,7 +45,7 @@ void print_version() {
 
 int usage_error(const char* what, const char* argument) {
   std::fprintf(stderr, "vorlind: %s \"%s\"\n%sTry 'vorlind --help' for more information.\n", what,
-               argument, kUsage);
+               machine::escaped_text(argument).c_str(), kUsage);
   return 2;
 }
 
@@ -50,17 +56,39 @@ void print_last_words() { std::fprintf(stderr, "vorlind: %s\n", last_words.c_str
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const bool help = std::strcmp(argv[1], "--help") == 0;
-    const bool version = std::strcmp(argv[1], "--version") == 0;
-    if (!help && !version) return usage_error("unknown argument", argv[1]);
-    if (argc > 2) return usage_error("unexpected argument", argv[2]);
-    help ? print_help() : print_version();
-    return 0;
+  const char* operand = nullptr;
+  bool operands_only = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool option = !operands_only && arg.size() > 1 && arg[0] == '-';
+    if (option && arg == "--") {
+      operands_only = true;
+    } else if (option && (arg == "--help" || arg == "-h" || arg == "--version")) {
+      if (argc > 2) return usage_error("unexpected argument", argv[i == 1 ? 2 : 1]);
+      arg == "--version" ? print_version() : print_help();
+      return 0;
+    } else if (option) {
+      return usage_error("unknown option", argv[i]);
+    } else if (operand != nullptr) {
+      return usage_error("unexpected argument", argv[i]);
+    } else {
+      operand = argv[i];
+    }
   }
 
   // The character type only: ncursesw needs it for UTF-8, numbers stay in the C locale.
   std::setlocale(LC_CTYPE, "");
+
+  // Checked before any front end takes the terminal, so that a refusal leaves it as it was.
+  if (operand != nullptr) {
+    std::string dos_file, reason;
+    if (!dos::start_in(operand, &dos_file, &reason) ||
+        (!dos_file.empty() && !program::open_first(dos_file.c_str(), &reason))) {
+      std::fprintf(stderr, "vorlind: %s: %s\n", machine::escaped_text(operand).c_str(),
+                   reason.c_str());
+      return 1;
+    }
+  }
 
   std::string error;
   auto front_end = frontend::choose(&error);
