@@ -13,6 +13,8 @@
 //  [x] charts as kitty images (palette PNG), sixel (own encoder, within the size the
 //      terminal accepts) or chafa symbols, chosen by asking the terminal when the
 //      first chart is shown; tmux and screen are asked nothing and get symbols
+//  [x] the terminal's title names the file in view, where terminfo or TERM's kind says
+//      it takes one; the user's title saved on the title stack and given back (title.h)
 //  [x] SIGINT/SIGTERM/SIGHUP/SIGQUIT: recorded, then the key wait restores and ends
 //      by the signal; SIGTSTP: restored, stopped, redrawn on resume (signals.h); a
 //      terminal that vanished without a SIGHUP ends the program as SIGHUP would
@@ -42,6 +44,7 @@
 #include "platform/frontends/terminal/probe.h"
 #include "platform/frontends/terminal/signals.h"
 #include "platform/frontends/terminal/terminfo.h"
+#include "platform/frontends/terminal/title.h"
 #include "platform/pc/cp437.h"
 
 namespace frontend {
@@ -127,6 +130,8 @@ class Terminal final : public FrontEnd {
   bool sixel_size_stale_ = true;
   SymbolColours symbol_colours_ = SymbolColours::c16;
   std::string typeahead_;  // keys typed while we waited for the terminal's answers
+  TerminalTitle title_;
+  std::string title_text_;  // the title last asked for, to set again after Ctrl-Z
 };
 
 bool Terminal::open(std::string* error) {
@@ -148,6 +153,7 @@ bool Terminal::open(std::string* error) {
 
   // Ours before newterm, so ncurses installs none of its own for these (it only
   // replaces default dispositions); its SIGWINCH handler gives us KEY_RESIZE.
+  title_ = TerminalTitle(title_strings(term, check.status_line, check.tsl.c_str(), check.fsl.c_str()));
   catch_signals();
   screen_ = newterm(term, stdout, stdin);
   if (!screen_) {
@@ -213,6 +219,10 @@ void Terminal::present(const machine::State& pc) {
   const bool resized = LINES != lines_ || COLS != cols_;
   lines_ = LINES;
   cols_ = COLS;
+  if (pc.title_changed) {
+    title_text_ = pc.title;
+    write_all(STDOUT_FILENO, title_.set(title_text_, utf8_));
+  }
   draw(pc, resized);
 }
 
@@ -478,7 +488,9 @@ void Terminal::suspend(const machine::State& pc) {
   if (shown_ == Shown::graphics && image_mode_ == ImageMode::kitty) write_all(STDOUT_FILENO, kKittyDeleteAll);
   endwin();
   std::fflush(stdout);
+  write_all(STDOUT_FILENO, title_.restore());
   stop_self();
+  write_all(STDOUT_FILENO, title_.set(title_text_, utf8_));
   refresh();  // back in program mode
   sync_size();
   lines_ = LINES;
@@ -496,6 +508,7 @@ void Terminal::restore(std::string_view closing_text) {
     curs_set(1);
     endwin();
     std::fflush(stdout);
+    write_all(STDOUT_FILENO, title_.restore());
     delscreen(screen_);
     screen_ = nullptr;
   }
