@@ -14,26 +14,14 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Why Is_data_line refuses a compacted line of 8 characters or more.
-const char* RefusalReason(const char* line) {
-  const char* first = std::strchr(line, '/');
-  const char* second = first != nullptr ? std::strchr(first + 1, '/') : nullptr;
-  if (first != nullptr && IsDigit(first[1]) && second != nullptr && second - first <= 3)
+const char* RefusalReason(char* line) {
+  char* first = nullptr;
+  char* second = nullptr;
+  if (SlashLayout(line, &first, &second))
     return "a layout not accepted (no blank after the slash date)";
   if (std::strchr(line, ',') != nullptr)
     return "a layout not accepted (no six-digit date before the first comma)";
   return "no date";
-}
-
-// The date as the line writes it: from the digits before the first slash to the blank
-// that ends it, or the six digits before the comma.
-std::string DateText(const char* line, const char* values) {
-  const char* first = std::strchr(line, '/');
-  if (first != nullptr && first < values) {
-    const char* start = first;
-    while (start > line && IsDigit(start[-1])) --start;
-    return std::string(start, values);
-  }
-  return std::string(values - 6, values);
 }
 
 // Two or more letters in a row: a word, not an exponent or a one-letter label.
@@ -71,6 +59,18 @@ bool RealDate(int year, int month, int day, std::int32_t* yyyymmdd) {
 
 }  // namespace
 
+std::vector<QuoteRead> SplitReads(std::string_view text) {
+  std::vector<QuoteRead> reads;
+  int line = 1;
+  while (!text.empty()) {
+    const std::size_t n = ReadLength(text);
+    reads.push_back({std::string(text.substr(0, n)), line});
+    if (text[n - 1] == '\n') ++line;
+    text.remove_prefix(n);
+  }
+  return reads;
+}
+
 ReadReport DescribeRead(std::string_view text) {
   ReadReport report;
   std::array<char, kLineWorkSize> line{};
@@ -102,13 +102,15 @@ ReadReport DescribeRead(std::string_view text) {
     return report;
   }
   report.kind = ReadKind::week;
-  report.date = DateText(line.data(), values);
+  WeekDate date;
+  KeepWeekDate(line.data(), values, &date);
+  report.date = date.text;
   report.words = HoldsWords(line.data());
   LineVal(values, &report.values[0], &report.values[1], &report.values[2], &report.values[3]);
   return report;
 }
 
-bool WeekDate(std::string_view date, std::int32_t* yyyymmdd) {
+bool DateOfWeek(std::string_view date, std::int32_t* yyyymmdd) {
   std::size_t first = date.find('/');
   if (first == std::string_view::npos) {
     int yy = 0, mm = 0, dd = 0;

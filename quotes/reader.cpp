@@ -52,12 +52,11 @@ char* ReadPiece(LineSource& source, char* buffer, int count) {
   const std::size_t room = static_cast<std::size_t>(count) - 1;
   std::size_t n = 0;
   if (!source.pending.empty()) {
-    n = std::min(room, source.pending.size());
-    const void* end = std::memchr(source.pending.data(), '\n', n);
-    if (end != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(end) - source.pending.data()) + 1;
+    n = ReadLength(source.pending, room);
+    const bool whole = source.pending[n - 1] == '\n' || n == room;
     std::memcpy(buffer, source.pending.data(), n);
     source.pending.remove_prefix(n);
-    if (end != nullptr || n == room) {
+    if (whole) {
       buffer[n] = '\0';
       return buffer;
     }
@@ -101,14 +100,20 @@ bool MoreWeeksFollow(LineSource& source) {
   return false;
 }
 
-// The first slash and the next one, when they make the slash layout of a date.
+}  // namespace
+
+std::size_t ReadLength(std::string_view text, std::size_t room) {
+  const std::size_t n = std::min(room, text.size());
+  const void* end = std::memchr(text.data(), '\n', n);
+  return end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - text.data()) + 1 : n;
+}
+
 bool SlashLayout(char* line, char** first, char** second) {
   *first = std::strchr(line, '/');
   *second = *first != nullptr ? std::strchr(*first + 1, '/') : nullptr;
   return *first != nullptr && IsDigit((*first)[1]) && *second != nullptr && *second - *first <= 3;
 }
 
-// The week's date text of a line that Is_data_line accepted; values is the blank it returned.
 void KeepWeekDate(char* line, const char* values, WeekDate* date) {
   char* first = nullptr;
   char* second = nullptr;
@@ -119,8 +124,6 @@ void KeepWeekDate(char* line, const char* values, WeekDate* date) {
   }
   CopyText(date->text, kWeekDateSize, start, static_cast<std::size_t>(values - start));  // within one read
 }
-
-}  // namespace
 
 double PurchaseMarkerPrice(char* text) {
   EliminateCommas(text);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/disk.h"
+#include "quotes/lineval.h"
 #include "quotes/series.h"
 
 // Reads every line of file into the series (resetting it first), closes the file and
@@ -21,6 +22,17 @@ void ReadQuoteText(std::string_view text);
 // holds no date of the slash or comma layout. Sets ChartName when it accepts the line;
 // the comma layout turns the date's comma into that blank.
 char* Is_data_line(char* week);
+
+// How much of text one read of at most room characters takes: up to and with the first
+// line end, as fgets reads.
+std::size_t ReadLength(std::string_view text, std::size_t room = kMaxLine);
+
+// The first slash and the next one of a compacted line, when they make the slash layout
+// of a date.
+bool SlashLayout(char* line, char** first, char** second);
+
+// The week's date text of a line that Is_data_line accepted; values is the blank it returned.
+void KeepWeekDate(char* line, const char* values, WeekDate* date);
 
 // The markers that make a line a name line or a purchase-price line.
 inline constexpr char kNameMarker[] = "**NAME**";

@@ -1,15 +1,20 @@
 // KeepWeeks: the week window over the reads of a quote file.
 #include "quotes/week_window.h"
 
+#include <vector>
+
+#include "quotes/read_report.h"
+
 bool ParseIsoDate(const std::string& text, std::int32_t* yyyymmdd) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
   // Written as the slash layout with the year first, which WeekDate reads.
   std::string slashed = text.substr(0, 4) + "/" + text.substr(5, 2) + "/" + text.substr(8, 2);
-  return WeekDate(slashed, yyyymmdd);
+  return DateOfWeek(slashed, yyyymmdd);
 }
 
-bool KeepWeeks(const std::vector<QuoteRead>& reads, const WeekWindow& window,
-               std::vector<QuoteRead>* kept, std::string* error) {
+bool KeepWeeks(std::string_view text, const WeekWindow& window, std::string* kept,
+               std::string* error) {
+  const std::vector<QuoteRead> reads = SplitReads(text);
   const bool by_date = window.from > 0 || window.to > 0;
   std::vector<bool> is_week(reads.size(), false);
   std::vector<bool> in_dates(reads.size(), true);
@@ -20,7 +25,7 @@ bool KeepWeeks(const std::vector<QuoteRead>& reads, const WeekWindow& window,
     is_week[i] = true;
     if (by_date) {
       std::int32_t date = 0;
-      if (!WeekDate(report.date, &date)) {
+      if (!DateOfWeek(report.date, &date)) {
         *error = "line " + std::to_string(reads[i].line) + ": the week's date \"" + report.date +
                  "\" cannot be read as a date";
         return false;
@@ -39,7 +44,7 @@ bool KeepWeeks(const std::vector<QuoteRead>& reads, const WeekWindow& window,
         continue;
       }
     }
-    kept->push_back(reads[i]);
+    *kept += reads[i].text;
   }
   return true;
 }

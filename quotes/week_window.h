@@ -3,9 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
-
-#include "quotes/read_report.h"
+#include <string_view>
 
 struct WeekWindow {
   int last = 0;            // keep the last this many weeks; 0: all
@@ -17,8 +15,9 @@ struct WeekWindow {
 // A date given as YYYY-MM-DD as yyyymmdd; false when it is not a real date.
 bool ParseIsoDate(const std::string& text, std::int32_t* yyyymmdd);
 
-// The reads that stay: every read but the week reads the window leaves out, in order.
-// With from or to, every week must have a date that can be read: false with *error naming
-// the first line that has none. The last weeks are counted after the dates chose.
-bool KeepWeeks(const std::vector<QuoteRead>& reads, const WeekWindow& window,
-               std::vector<QuoteRead>* kept, std::string* error);
+// text (as a file read in text mode gives it) with the week reads the window leaves out
+// taken away, every other read kept as it is. With from or to, every week must have a
+// date that can be read: false with *error naming the first line that has none. The
+// last weeks are counted among those the dates chose.
+bool KeepWeeks(std::string_view text, const WeekWindow& window, std::string* kept,
+               std::string* error);

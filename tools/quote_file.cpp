@@ -34,26 +34,13 @@ pc::FILE* open_quote_file(const char* path, std::string* reason) {
   return file;
 }
 
-std::vector<QuoteRead> read_all(pc::FILE* file) {
-  std::vector<QuoteRead> reads;
+std::string read_text(pc::FILE* file) {
+  std::string text;
   char buffer[kMaxLine + 1];
-  int line = 1;
-  for (int n; (n = dos::read_line(file, buffer, sizeof buffer)) > 0;) {
-    reads.push_back({std::string(buffer, static_cast<std::size_t>(n)), line});
-    if (buffer[n - 1] == '\n') ++line;
-  }
+  for (int n; (n = dos::read_line(file, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
   pc::fclose(file);
-  return reads;
-}
-
-pc::FILE* keep_weeks(pc::FILE* file, const WeekWindow& window, std::string* reason) {
-  std::vector<QuoteRead> kept;
-  if (!KeepWeeks(read_all(file), window, &kept, reason)) return nullptr;
-  std::string bytes;
-  for (const QuoteRead& read : kept) bytes += read.text;
-  pc::FILE* memory = dos::memory_file(bytes);
-  if (memory == nullptr) *reason = dos::last_error_text();
-  return memory;
+  return text;
 }
 
 }  // namespace chart_tool

@@ -1,8 +1,6 @@
 // Text files by ordinary host path, for the batch tool: the same reading rules as
 // pc::fopen, without the DOS view.
 #pragma once
-#include <string_view>
-
 #include "platform/disk.h"
 
 namespace dos {
@@ -13,10 +11,6 @@ pc::FILE* open_host_file(const char* path);
 // One read as pc::fgets reads, without the terminator: the number of bytes stored (a
 // zero byte of the file among them), 0 at the end.
 int read_line(pc::FILE* file, char* buffer, int count);
-
-// A file whose reads give exactly these bytes: text already read in text mode, read
-// again untranslated. Null with the reason in last_error_text().
-pc::FILE* memory_file(std::string_view bytes);
 
 // Reason of the last failed disk or file operation ("No such file or directory").
 const char* last_error_text();

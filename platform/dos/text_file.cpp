@@ -3,14 +3,12 @@
 #include "platform/dos/text_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <string>
-#include <string_view>
 
 #include "platform/dos/errors.h"
 #include "platform/dos/host_file.h"
@@ -163,31 +161,6 @@ int read_line(pc::FILE* file, char* buffer, int count) {
     if (c == '\n') break;
   }
   return n;
-}
-
-pc::FILE* memory_file(std::string_view bytes) {
-  int fd = memfd_create("vorlind-text", MFD_CLOEXEC);
-  if (fd < 0) {
-    set_errno_error(errno);
-    return nullptr;
-  }
-  for (std::size_t done = 0; done < bytes.size();) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      set_errno_error(n < 0 ? errno : ENOSPC);
-      close(fd);
-      return nullptr;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (lseek(fd, 0, SEEK_SET) != 0) {
-    set_errno_error(errno);
-    close(fd);
-    return nullptr;
-  }
-  // The bytes are already as text mode reads them: a second translation would change them.
-  return new pc::FILE(fd, false);
 }
 
 }  // namespace dos

@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/host_file.h"
 #include "quotes/read_report.h"
 #include "quotes/reader.h"
 #include "quotes/week_window.h"
-#include "tools/quote_file.h"
 
 namespace {
 
@@ -63,7 +61,7 @@ TEST(DescribeRead, TellsWhatTheReaderMakesOfARead) {
   }
 }
 
-TEST(WeekDate, ReadsBothLayoutsAndRefusesWhatIsNoDate) {
+TEST(DateOfWeek, ReadsBothLayoutsAndRefusesWhatIsNoDate) {
   const struct {
     std::string_view date;
     std::int32_t expected;  // 0: not a date
@@ -79,7 +77,7 @@ TEST(WeekDate, ReadsBothLayoutsAndRefusesWhatIsNoDate) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.date));
     std::int32_t got = 0;
-    EXPECT_EQ(WeekDate(c.date, &got), c.expected != 0);
+    EXPECT_EQ(DateOfWeek(c.date, &got), c.expected != 0);
     if (c.expected != 0) {
       EXPECT_EQ(got, c.expected);
     }
@@ -106,10 +104,9 @@ void PrintTo(const Loaded& l, std::ostream* os) {
       << l.purchase_week;
 }
 
-Loaded Read(pc::FILE* file) {
-  EXPECT_NE(file, nullptr);
+Loaded Read(const std::string& text) {
   ChartName[0] = '\0';
-  ReadQuoteFile(file);
+  ReadQuoteText(text);
   Loaded l{{}, StockName, ChartName, PurchasePrice, PurchaseWeek};
   for (int i = 0; i < NumberWeeks; ++i)
     l.weeks.push_back({data[i].vol, data[i].hi, data[i].low, data[i].last, data[i].trend,
@@ -118,9 +115,8 @@ Loaded Read(pc::FILE* file) {
 }
 
 Loaded Windowed(const std::string& text, const WeekWindow& window) {
-  std::string error;
-  pc::FILE* kept = chart_tool::keep_weeks(dos::memory_file(text), window, &error);
-  EXPECT_EQ(error, "");
+  std::string kept, error;
+  EXPECT_TRUE(KeepWeeks(text, window, &kept, &error)) << error;
   return Read(kept);
 }
 
@@ -161,7 +157,7 @@ TEST(KeepWeeks, ReadsAsTheFileWithTheOtherWeekLinesDeleted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Windowed(whole, c.window), Read(dos::memory_file(FileOf(c.keep))));
+    EXPECT_EQ(Windowed(whole, c.window), Read(FileOf(c.keep)));
   }
   // The first purchase marker now stands before every week shown.
   EXPECT_EQ(Windowed(whole, {4, 0, 0}).purchase_week, 0);
@@ -169,15 +165,24 @@ TEST(KeepWeeks, ReadsAsTheFileWithTheOtherWeekLinesDeleted) {
 
 TEST(KeepWeeks, AWeekWithoutADateFailsByDateOnly) {
   const std::string text = "01/04/88 100 11 9 10\nnote\nWeek 13/45/88 200 12 10 11\n";
-  std::vector<QuoteRead> kept;
-  std::string error;
-  EXPECT_FALSE(KeepWeeks(chart_tool::read_all(dos::memory_file(text)), {0, 19880101, 0}, &kept,
-                         &error));
+  std::string kept, error;
+  EXPECT_FALSE(KeepWeeks(text, {0, 19880101, 0}, &kept, &error));
   EXPECT_NE(error.find("line 3"), std::string::npos) << error;
   EXPECT_NE(error.find("13/45/88"), std::string::npos) << error;
-  EXPECT_TRUE(KeepWeeks(chart_tool::read_all(dos::memory_file(text)), {1, 0, 0}, &kept, &error));
-  ASSERT_EQ(kept.size(), 2u);
-  EXPECT_EQ(kept[1].line, 3);
+  EXPECT_TRUE(KeepWeeks(text, {1, 0, 0}, &kept, &error));
+  EXPECT_EQ(kept, "note\nWeek 13/45/88 200 12 10 11\n");
+}
+
+TEST(SplitReads, CutsAsTheReaderReadsAndCountsLines) {
+  const std::string long_line = std::string(79, 'x') + std::string(80, 'y') + "\n";
+  const std::vector<QuoteRead> reads = SplitReads("a\n" + long_line + std::string("b\0c\nend", 7));
+  ASSERT_EQ(reads.size(), 6u);
+  EXPECT_EQ(reads[1].text, std::string(79, 'x'));
+  EXPECT_EQ(reads[2].text, std::string(79, 'y'));
+  EXPECT_EQ(reads[3].text, "y\n");
+  EXPECT_EQ(reads[4].text, std::string("b\0c\n", 4));
+  for (auto [i, line] : {std::pair{0, 1}, {1, 2}, {3, 2}, {4, 3}, {5, 4}})
+    EXPECT_EQ(reads[static_cast<std::size_t>(i)].line, line) << i;
 }
 
 }  // namespace
