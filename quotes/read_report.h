@@ -30,7 +30,7 @@ std::vector<QuoteRead> SplitReads(std::string_view text);
 // The reader's rules applied to a copy of text; the series and ChartName stay as they are.
 ReadReport DescribeRead(std::string_view text);
 
-// The date text of a week (ReadReport::date) as yyyymmdd: month/day/year (two or four digits), year/month/day
-// when four digits stand before the first slash, or the six digits YYMMDD of a comma date;
-// two-digit years 50 to 99 are 19xx, 00 to 49 are 20xx. False when it is not a real date.
+// The date text of a week (ReadReport::date) as yyyymmdd: month/day/year (two or four digits),
+// year/month/day when four digits stand before the first slash, or the six digits YYMMDD of a comma
+// date; two-digit years 50 to 99 are 19xx, 00 to 49 are 20xx. False when it is not a real date.
 bool DateOfWeek(std::string_view date, std::int32_t* yyyymmdd);

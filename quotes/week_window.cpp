@@ -30,7 +30,8 @@ bool KeepWeeks(std::string_view text, const WeekWindow& window, std::string* kep
                  "\" cannot be read as a date";
         return false;
       }
-      in_dates[i] = (window.from == 0 || date >= window.from) && (window.to == 0 || date <= window.to);
+      in_dates[i] =
+          (window.from == 0 || date >= window.from) && (window.to == 0 || date <= window.to);
     }
     if (in_dates[i]) ++weeks;
   }

@@ -6,9 +6,9 @@
 #include <string_view>
 
 struct WeekWindow {
-  int last = 0;            // keep the last this many weeks; 0: all
-  std::int32_t from = 0;   // yyyymmdd; 0: from the first week
-  std::int32_t to = 0;     // yyyymmdd; 0: to the last week
+  int last = 0;           // keep the last this many weeks; 0: all
+  std::int32_t from = 0;  // yyyymmdd; 0: from the first week
+  std::int32_t to = 0;    // yyyymmdd; 0: to the last week
   bool any() const { return last > 0 || from > 0 || to > 0; }
 };
 

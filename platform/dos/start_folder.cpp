@@ -81,8 +81,9 @@ bool start_in(const char* operand, std::string* dos_file, std::string* reason) {
                     dos_file);
   }
   if (!fits) {
-    *reason = "its path in DOS form is too long for the program (or a folder on the way "
-              "cannot be listed)";
+    *reason =
+        "its path in DOS form is too long for the program (or a folder on the way "
+        "cannot be listed)";
     dos_file->clear();
     if (chdir(before.c_str()) == 0) {
       record_start_folder();

@@ -1,5 +1,7 @@
 // What the reader makes of each read, week dates, and the week window, which must read
 // exactly as the same file with the other week lines deleted.
+#include "quotes/read_report.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "quotes/read_report.h"
 #include "quotes/reader.h"
 #include "quotes/week_window.h"
 
@@ -31,20 +32,55 @@ const DescribeCase kDescribeCases[] = {
     {"blank_line", "\n", ReadKind::skipped, "shorter than 8", "", {}, false},
     {"note", "ACME CORP weekly quotes\n", ReadKind::skipped, "no date", "", {}, false},
     {"fractions_no_date", "12 3/8 11 7/8\n", ReadKind::skipped, "no date", "", {}, false},
-    {"slash_date_no_blank", "01/05/88\n", ReadKind::skipped, "a layout not accepted", "", {},
+    {"slash_date_no_blank",
+     "01/05/88\n",
+     ReadKind::skipped,
+     "a layout not accepted",
+     "",
+     {},
      false},
-    {"five_digit_comma_date", "88015, 1000 12 11 11.5\n", ReadKind::skipped,
-     "a layout not accepted", "", {}, false},
-    {"slash_week", "01/05/88 1000 12 3/8 11 7/8 12 1/4\n", ReadKind::week, "", "01/05/88",
-     {1000, 12.375, 11.875, 12.25}, false},
-    {"comma_week", "880105, 1000 12 11 11.5\n", ReadKind::week, "", "880105",
-     {1000, 12, 11, 11.5}, false},
-    {"one_letter_labels", "01/05/88 V1000 H12 L11 C12\n", ReadKind::week, "", "01/05/88",
-     {1000, 12, 11, 12}, false},
-    {"word_before_date", "Week 1/5/88 1000 12 11 11.5\n", ReadKind::week, "", "1/5/88",
-     {1000, 12, 11, 11.5}, true},
-    {"note_with_date", "bought more on 3/4/88 at 9 1/2\n", ReadKind::week, "", "3/4/88",
-     {9.5, 0, 0, 0}, true},
+    {"five_digit_comma_date",
+     "88015, 1000 12 11 11.5\n",
+     ReadKind::skipped,
+     "a layout not accepted",
+     "",
+     {},
+     false},
+    {"slash_week",
+     "01/05/88 1000 12 3/8 11 7/8 12 1/4\n",
+     ReadKind::week,
+     "",
+     "01/05/88",
+     {1000, 12.375, 11.875, 12.25},
+     false},
+    {"comma_week",
+     "880105, 1000 12 11 11.5\n",
+     ReadKind::week,
+     "",
+     "880105",
+     {1000, 12, 11, 11.5},
+     false},
+    {"one_letter_labels",
+     "01/05/88 V1000 H12 L11 C12\n",
+     ReadKind::week,
+     "",
+     "01/05/88",
+     {1000, 12, 11, 12},
+     false},
+    {"word_before_date",
+     "Week 1/5/88 1000 12 11 11.5\n",
+     ReadKind::week,
+     "",
+     "1/5/88",
+     {1000, 12, 11, 11.5},
+     true},
+    {"note_with_date",
+     "bought more on 3/4/88 at 9 1/2\n",
+     ReadKind::week,
+     "",
+     "3/4/88",
+     {9.5, 0, 0, 0},
+     true},
 };
 
 TEST(DescribeRead, TellsWhatTheReaderMakesOfARead) {
@@ -66,12 +102,15 @@ TEST(DateOfWeek, ReadsBothLayoutsAndRefusesWhatIsNoDate) {
     std::string_view date;
     std::int32_t expected;  // 0: not a date
   } cases[] = {
-      {"01/05/88", 19880105},   {"1/5/88", 19880105},     {"01/05/1988", 19880105},
-      {"12/31/49", 20491231},   {"01/01/50", 19500101},   {"880105", 19880105},
-      {"240105", 20240105},     {"000229", 20000229},     {"2024/01/05", 20240105},
-      {"02/29/88", 19880229},   {"02/29/89", 0},          {"13/01/88", 0},
-      {"02/30/88", 0},          {"00/10/88", 0},          {"1/5/988", 0},
-      {"123456", 0},            {"/05/1988", 0},          {"1/5/", 0},
+      {"01/05/88", 19880105},   {"1/5/88", 19880105},
+      {"01/05/1988", 19880105}, {"12/31/49", 20491231},
+      {"01/01/50", 19500101},   {"880105", 19880105},
+      {"240105", 20240105},     {"000229", 20000229},
+      {"2024/01/05", 20240105}, {"02/29/88", 19880229},
+      {"02/29/89", 0},          {"13/01/88", 0},
+      {"02/30/88", 0},          {"00/10/88", 0},
+      {"1/5/988", 0},           {"123456", 0},
+      {"/05/1988", 0},          {"1/5/", 0},
       {"2024/1/5/", 0},         {"", 0},
   };
   for (const auto& c : cases) {
@@ -109,8 +148,8 @@ Loaded Read(const std::string& text) {
   ReadQuoteText(text);
   Loaded l{{}, StockName, ChartName, PurchasePrice, PurchaseWeek};
   for (int i = 0; i < NumberWeeks; ++i)
-    l.weeks.push_back({data[i].vol, data[i].hi, data[i].low, data[i].last, data[i].trend,
-                       data[i].flow});
+    l.weeks.push_back(
+        {data[i].vol, data[i].hi, data[i].low, data[i].last, data[i].trend, data[i].flow});
   return l;
 }
 
@@ -123,9 +162,9 @@ Loaded Windowed(const std::string& text, const WeekWindow& window) {
 // Weeks of both layouts, notes, markers, and a line read in pieces whose second piece is a week.
 const std::string kLongNote(79, 'x');
 const std::vector<std::string> kWeeks = {
-    "01/04/88 100 11 9 10\n",     "01/11/88 200 12 10 11\n", "880118, 300 13 11 12\n",
-    " 01/25/88 400 14 12 13\n",   "02/01/88 500 13 11 12\n", "02/08/88 600 12 10 11\n",
-    "02/15/1988 700 11 9 10\n",   "880222, 800 12 10 11\n",  "02/29/88 900 13 11 12\n",
+    "01/04/88 100 11 9 10\n",   "01/11/88 200 12 10 11\n", "880118, 300 13 11 12\n",
+    " 01/25/88 400 14 12 13\n", "02/01/88 500 13 11 12\n", "02/08/88 600 12 10 11\n",
+    "02/15/1988 700 11 9 10\n", "880222, 800 12 10 11\n",  "02/29/88 900 13 11 12\n",
     "03/07/88 1000 14 12 13\n",
 };
 

@@ -15,8 +15,8 @@ constexpr char kPopTitle[] = "\x1b[23;0t";
 // TERM names whose terminals set their title with OSC 2 though their terminfo entry
 // says nothing of it (xterm-256color has no tsl); tmux also answers to screen.
 constexpr std::array<const char*, 16> kTitledKinds = {
-    "xterm", "rxvt", "screen", "tmux", "alacritty", "foot", "kitty", "st-", "vte", "gnome",
-    "konsole", "putty", "wezterm", "contour", "mintty", "iterm"};
+    "xterm", "rxvt",  "screen",  "tmux",  "alacritty", "foot",    "kitty",  "st-",
+    "vte",   "gnome", "konsole", "putty", "wezterm",   "contour", "mintty", "iterm"};
 
 bool set(const char* s) { return s != nullptr && *s != '\0'; }
 

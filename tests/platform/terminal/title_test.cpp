@@ -1,8 +1,8 @@
 // The terminal's title: which terminals take one, the bytes sent, and the user's title
 // saved once and given back once.
-#include <gtest/gtest.h>
-
 #include "platform/frontends/terminal/title.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -48,7 +48,10 @@ TEST(TerminalTitle, SavesOnceSetsEachTimeRestoresOnce) {
 TEST(TerminalTitle, NoControlByteReachesTheTerminal) {
   TerminalTitle title(title_strings("xterm", false, nullptr, nullptr));
   title.set("", true);
-  EXPECT_EQ(title.set("a\x1b]2;b\x07" "c\x7f", true), "\x1b]2;a]2;bc\x07");
+  EXPECT_EQ(title.set("a\x1b]2;b\x07"
+                      "c\x7f",
+                      true),
+            "\x1b]2;a]2;bc\x07");
   EXPECT_EQ(title.set("caf\xc3\xa9", false), "\x1b]2;caf??\x07");
   EXPECT_EQ(title.set("caf\xc3\xa9", true), "\x1b]2;caf\xc3\xa9\x07");
   TerminalTitle none(title_strings("linux", false, nullptr, nullptr));
