@@ -11,7 +11,6 @@
 
 #include "platform/disk.h"
 #include "platform/dos/drives.h"
-#include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/dos/resolve.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/disk.h"
+#include "platform/dos/drives.h"
 #include "platform/dos/paths.h"
 #include "platform/dos/resolve.h"
 #include "platform/pc/machine.h"
