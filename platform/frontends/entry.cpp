@@ -9,6 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/dos/start_folder.h"
+#include "platform/frontends/command_line.h"
 #include "platform/frontends/front_ends.h"
 #include "platform/pc/escape.h"
 #include "platform/pc/machine.h"
@@ -16,7 +17,9 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: vorlind [FOLDER | FILE]\n       vorlind --help | --version\n";
+constexpr const char* kUsage =
+    "usage: vorlind [--display NAME] [--listen [HOST:]PORT] [FOLDER | FILE]\n"
+    "       vorlind --help | --version\n";
 
 void print_help() {
   std::fputs(kUsage, stdout);
@@ -26,13 +29,19 @@ void print_help() {
       "the price and volume chart shows the flow chart, another key goes back.\n"
       "\n  FOLDER  the picker opens there, as if vorlind had been started in it\n"
       "  FILE    charted first, then the picker opens in the file's folder\n"
-      "  -h, --help, --version\n"
-      "\nEnvironment:\n",
+      "\nOptions:\n"
+      "  -h, --help, --version\n",
       stdout);
-  std::printf("  VORLIND_DISPLAY  %s (default: the terminal when\n",
+  std::printf("  --display NAME   the front end: %s (default: the\n",
               frontend::front_end_names().c_str());
   std::fputs(
-      "                   started from one, else a window when a display is set)\n"
+      "                   terminal when started from one, else a window when a display\n"
+      "                   is set; the browser only when named)\n"
+      "  --listen [HOST:]PORT  where the browser front end serves its page (default\n"
+      "                   127.0.0.1:8735, or the next free port up to 8744)\n"
+      "\nEnvironment:\n"
+      "  VORLIND_DISPLAY  the front end, as --display (which beats it)\n"
+      "  VORLIND_TOKEN    the browser's token: 16 or more of A-Z a-z 0-9 . _ ~ -\n"
       "  VORLIND_ADAPTER  vga, ega, cga, mcga or att400 (default vga)\n"
       "  NO_COLOR         show the text screens as on a monochrome display\n"
       "  PATH             searched, after the current folder, for egavga.bgi or cga.bgi\n"
@@ -47,9 +56,9 @@ void print_version() {
   std::printf("\n");
 }
 
-int usage_error(const char* what, const char* argument) {
-  std::fprintf(stderr, "vorlind: %s \"%s\"\n%sTry 'vorlind --help' for more information.\n", what,
-               machine::escaped_text(argument).c_str(), kUsage);
+int usage_error(const std::string& what) {
+  std::fprintf(stderr, "vorlind: %s\n%sTry 'vorlind --help' for more information.\n",
+               machine::escaped_text(what).c_str(), kUsage);
   return 2;
 }
 
@@ -60,31 +69,20 @@ void print_last_words() { std::fprintf(stderr, "vorlind: %s\n", last_words.c_str
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* operand = nullptr;
-  bool operands_only = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    const bool option = !operands_only && arg.size() > 1 && arg[0] == '-';
-    if (option && arg == "--") {
-      operands_only = true;
-    } else if (option && (arg == "--help" || arg == "-h" || arg == "--version")) {
-      if (argc > 2) return usage_error("unexpected argument", argv[i == 1 ? 2 : 1]);
-      arg == "--version" ? print_version() : print_help();
-      return 0;
-    } else if (option) {
-      return usage_error("unknown option", argv[i]);
-    } else if (operand != nullptr) {
-      return usage_error("unexpected argument", argv[i]);
-    } else {
-      operand = argv[i];
-    }
+  const frontend::CommandLine command =
+      frontend::parse_command_line(argc, argv, std::getenv("VORLIND_DISPLAY"), std::getenv("VORLIND_TOKEN"));
+  switch (command.action) {
+    case frontend::CommandLine::Action::wrong: return usage_error(command.error);
+    case frontend::CommandLine::Action::help: print_help(); return 0;
+    case frontend::CommandLine::Action::version: print_version(); return 0;
+    case frontend::CommandLine::Action::run: break;
   }
 
   // The character type only: ncursesw needs it for UTF-8, numbers stay in the C locale.
   std::setlocale(LC_CTYPE, "");
 
   // Checked before any front end takes the terminal, so that a refusal leaves it as it was.
-  if (operand != nullptr) {
+  if (const char* operand = command.operand) {
     std::string dos_file, reason;
     if (!dos::start_in(operand, &dos_file, &reason) ||
         (!dos_file.empty() && !program::open_first(dos_file.c_str(), &reason))) {
@@ -95,7 +93,7 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  auto front_end = frontend::choose(&error);
+  auto front_end = frontend::choose(command.display, command.options, &error);
   if (front_end == nullptr) {
     std::fprintf(stderr, "vorlind: %s\n", error.c_str());
     return 1;
