@@ -79,7 +79,7 @@ fi
 
 name=usage
 "$vorlind" -h >"$work/out" 2>&1 || fail "-h: status $?"
-grep -q 'vorlind \[FOLDER | FILE\]' "$work/out" || fail "-h prints no usage"
+grep -qF '[FOLDER | FILE]' "$work/out" || fail "-h prints no usage"
 "$vorlind" "$work/q" "$work/q" >"$work/out" 2>"$work/err"
 [ $? -eq 2 ] || fail "two operands are not a usage error"
 

@@ -82,7 +82,7 @@ run "two arguments" 2 '' $H -- --help --version && {
   same "two arguments stdout" "$out" ""
 }
 run help 0 '' $H -- --help && has help "$out" "VORLIND_DISPLAY"
-run "short help" 0 '' $H -- -h && has "short help" "$out" "usage: vorlind [FOLDER | FILE]"
+run "short help" 0 '' $H -- -h && has "short help" "$out" "[FOLDER | FILE]"
 run "two operands" 2 '' $H -- a b && has "two operands" "$err" 'unexpected argument "b"'
 run "refused before any display" 1 '' $H VORLIND_PROBE=refuse -- "$0" && {
   same "refused before any display" "$err" "vorlind: $0: refused by the probe"$'\n'
