@@ -540,8 +540,8 @@ void outtext(const char* text) {
   machine::State& pc = machine::state();
   if (pc.texts.size() < machine::kMaxDrawnTexts)
     pc.texts.push_back({text, gr.cp_x, gr.cp_y, gr.h_justify, gr.v_justify, gr.font, gr.size,
-                        static_cast<std::uint8_t>(gr.colour), gfx::saturate(left), gfx::saturate(top),
-                        gfx::saturate(width), t.height});
+                        static_cast<std::uint8_t>(gr.colour), gfx::saturate(left),
+                        gfx::saturate(top), gfx::saturate(width), t.height});
   pc.graphics_changed = true;
   if (gr.h_justify == LEFT_TEXT) gr.cp_x = gfx::saturate(gr.cp_x + width);
 }

@@ -26,9 +26,15 @@ constexpr std::array<machine::Rgb, 16> kAnsi = {{{0, 0, 0},
                                                  {85, 255, 255},
                                                  {255, 255, 255}}};
 
+bool grey(const machine::Rgb& c) {
+  return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 0x40;
+}
+
+// A coloured line shown grey reads as part of the axes: a grey stands in for a
+// colour only when no colour comes near.
 int distance(const machine::Rgb& a, const machine::Rgb& b) {
   const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
-  return dr * dr + dg * dg + db * db;
+  return dr * dr + dg * dg + db * db + (grey(a) != grey(b) ? 3 * 85 * 85 : 0);
 }
 
 bool same(const machine::Rgb& a, const machine::Rgb& b) {
@@ -88,6 +94,12 @@ std::array<int, 16> distinct_ansi(const Palette& palette, std::uint16_t used, in
       continue;
     }
     if ((used & (1U << e)) == 0) continue;
+    bool repeated = false;  // an entry of the same colour before it: they share one
+    for (int before = 1; before < e; ++before)
+      repeated = repeated ||
+                 ((used & (1U << before)) != 0 && same(palette[static_cast<std::size_t>(before)],
+                                                       palette[static_cast<std::size_t>(e)]));
+    if (repeated) continue;
     for (int t = 0; t < count; ++t)
       if (t != background)
         pairs.push_back(
@@ -107,10 +119,16 @@ std::array<int, 16> distinct_ansi(const Palette& palette, std::uint16_t used, in
     choice[static_cast<std::size_t>(p.entry)] = p.colour;
     taken[static_cast<std::size_t>(p.colour)] = true;
   }
-  for (int e = 1; e < 16; ++e)
+  for (int e = 1; e < 16; ++e) {
+    if (choice[static_cast<std::size_t>(e)] >= 0) continue;
+    for (int before = 1; before < e && choice[static_cast<std::size_t>(e)] < 0; ++before)
+      if ((used & (1U << e)) != 0 && (used & (1U << before)) != 0 &&
+          same(palette[static_cast<std::size_t>(before)], palette[static_cast<std::size_t>(e)]))
+        choice[static_cast<std::size_t>(e)] = choice[static_cast<std::size_t>(before)];
     if (choice[static_cast<std::size_t>(e)] < 0)
       choice[static_cast<std::size_t>(e)] =
           nearest_ansi(palette[static_cast<std::size_t>(e)], count, background);
+  }
   return choice;
 }
 

@@ -20,9 +20,9 @@ using ColourMap = std::array<TerminalColour, 16>;
 ColourMap map_colours(const Palette& palette, std::uint16_t used, SymbolColours colours);
 
 // The ANSI colour (0 .. count-1, count 8 or 16) of each entry: entry 0 the nearest to
-// the background, then the entries in use, nearest pairs first, each taking a colour no
-// other entry has; entries beyond the terminal's colours, or not in use, the nearest
-// colour other than the background's.
+// the background, then the entries in use, nearest pairs first, each taking a colour
+// no other entry has (entries of one colour share it); entries beyond the terminal's
+// colours, or not in use, the nearest colour other than the background's.
 std::array<int, 16> distinct_ansi(const Palette& palette, std::uint16_t used, int count);
 
 }  // namespace frontend::term

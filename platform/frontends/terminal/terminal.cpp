@@ -369,8 +369,8 @@ void Terminal::draw_graphics(const machine::State& pc) {
     case ImageMode::none: {
       const ImageBox b = symbol_box(COLS, LINES, cw, ch);
       if (b.columns <= 0) break;
-      out += encode_symbols(frame, pc.palette, b.columns, b.rows, b.row, b.column, symbol_colours_, pc.texts,
-                            !utf8_);
+      out += encode_symbols(frame, pc.palette, b.columns, b.rows, b.row, b.column, symbol_colours_,
+                            pc.texts, !utf8_);
       symbols_shown_ = true;
       break;
     }
