@@ -8,6 +8,7 @@
 
 #include "platform/disk.h"
 #include "platform/dos/host_file.h"
+#include "platform/pc/errors.h"
 #include "platform/dos/paths.h"
 #include "tests/platform/dos/tree.h"
 
@@ -20,7 +21,7 @@ using test::Tree;
 
 std::string first_line(const std::string& dos_path) {
   pc::FILE* f = pc::fopen(dos_path.c_str(), "rt");
-  if (f == nullptr) return std::string("error: ") + dos::last_error_text();
+  if (f == nullptr) return std::string("error: ") + machine::last_error_text();
   char line[80];
   std::string out = pc::fgets(line, 80, f) ? line : "";
   pc::fclose(f);
@@ -247,7 +248,7 @@ TEST(HostPath, DirectoriesFilesAndTheWorkingDirectory) {
   ASSERT_TRUE(dos::host_path((t.dos(alias) + "\\egavga.bgi").c_str(), &host));
   EXPECT_EQ(host, t.host("Build Output/EGAVGA.BGI"));
   EXPECT_FALSE(dos::host_path((t.dos(alias) + "\\cga.bgi").c_str(), &host));
-  EXPECT_STREQ(dos::last_error_text(), "No such file or directory");
+  EXPECT_STREQ(machine::last_error_text(), "No such file or directory");
   ASSERT_TRUE(dos::host_path("", &host));
   EXPECT_EQ(host, ".");
   test::InDirectory in(t.host("Build Output"));
@@ -286,7 +287,7 @@ TEST(GetCurDir, APathThatJustFitsAndOneThatDoesNot) {
     test::InDirectory in(t.host(base + "/bbbbbb"));
     EXPECT_NE(pc::getcurdir(0, dir), 0);
     EXPECT_EQ(dir[0], '#');  // nothing written, nothing truncated
-    EXPECT_STREQ(dos::last_error_text(), "File name too long");
+    EXPECT_STREQ(machine::last_error_text(), "File name too long");
   }
 }
 
@@ -296,23 +297,28 @@ TEST(SearchPath, WorkingDirectoryThenPathInOrder) {
   t.dir("one");
   t.dir("Two Bin");
   t.file("one/egavga.bgi");
-  t.file("Two Bin/EgaVga.BGI");
+  t.file("one/att.bgi");
+  t.file("Two Bin/EGAVGA.BGI");
   t.file("Two Bin/cga.bgi");
+  t.file("Two Bin/Att.Bgi");  // neither the name as asked nor its upper or lower case
   t.dir("one/CGA.BGI");  // a directory of that name is no answer
   std::string old_path = getenv("PATH") ? getenv("PATH") : "";
   setenv("PATH", (t.host("none") + ":" + t.host("Two Bin") + ":" + t.host("one")).c_str(), 1);
   test::InDirectory in(t.host("cwd"));
   const char* found = pc::searchpath("egavga.bgi");
   ASSERT_NE(found, nullptr);
-  EXPECT_EQ(std::string(found), t.dos("TwoBin~") + "\\EgaVga.BGI");
+  EXPECT_EQ(std::string(found), t.dos("TwoBin~") + "\\EGAVGA.BGI");
   found = pc::searchpath("CGA.BGI");
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(std::string(found), t.dos("TwoBin~") + "\\cga.bgi");
+  found = pc::searchpath("att.bgi");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(std::string(found), t.dos("one") + "\\att.bgi");
   t.file("cwd/EGAVGA.BGI");
   found = pc::searchpath("egavga.bgi");
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(std::string(found), t.dos("cwd") + "\\EGAVGA.BGI");  // the working directory first
-  EXPECT_EQ(pc::searchpath("att.bgi"), nullptr);
+  EXPECT_EQ(pc::searchpath("herc.bgi"), nullptr);
   setenv("PATH", old_path.c_str(), 1);
 }
 
