@@ -63,7 +63,7 @@ bool encode(std::FILE* file, std::string* memory, int width, int height, png_con
 
 }  // namespace
 
-bool write_png(const std::string& path, const machine::State& state, std::string* why) {
+bool write_png(std::FILE* file, const machine::State& state, std::string* why) {
   auto failed = [why](const std::string& reason) {
     if (why != nullptr) *why = reason;
     return false;
@@ -88,6 +88,18 @@ bool write_png(const std::string& path, const machine::State& state, std::string
   for (int y = 0; y < state.height; ++y)
     rows.push_back(const_cast<png_bytep>(first + static_cast<std::ptrdiff_t>(y * state.width)));
 
+  const char* reason = "";
+  if (encode(file, nullptr, state.width, state.height, palette.data(), static_cast<int>(palette.size()), rows.data(),
+             &reason))
+    return true;
+  return failed(reason);
+}
+
+bool write_png(const std::string& path, const machine::State& state, std::string* why) {
+  auto failed = [why](const std::string& reason) {
+    if (why != nullptr) *why = reason;
+    return false;
+  };
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return failed("cannot create a file beside " + path + ": " + std::strerror(errno));
@@ -101,8 +113,8 @@ bool write_png(const std::string& path, const machine::State& state, std::string
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  const char* reason = "";
-  const bool ok = encode(file, nullptr, state.width, state.height, palette.data(), static_cast<int>(palette.size()), rows.data(), &reason);
+  std::string reason;
+  const bool ok = write_png(file, state, &reason);
   // No fsync: the rename already means that a run stopped at any point leaves the old
   // picture or the new one, never a part. Waiting for the disk as well cost 0.3 to 5 ms a
   // picture here, more than drawing and encoding it.
@@ -110,7 +122,7 @@ bool write_png(const std::string& path, const machine::State& state, std::string
   const bool closed = std::fclose(file) == 0;
   if (!ok || !flushed || !closed) {
     ::unlink(temp.c_str());
-    return failed(ok ? "cannot write " + temp + ": " + std::strerror(errno) : std::string(reason));
+    return failed(ok ? "cannot write " + temp + ": " + std::strerror(errno) : reason);
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     const std::string err = std::strerror(errno);

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/pc/printable.h"
+
 namespace cli {
 
 bool is_option(std::string_view arg, std::string_view name) {
@@ -38,7 +40,7 @@ int answer(Command command, const char* program, const char* version, const char
       std::printf("%s %s\n", program, version);
       return 0;
     case Command::usage_error:
-      std::fprintf(stderr, "%s: %s\n%s", program, error.c_str(), usage);
+      std::fprintf(stderr, "%s: %s\n%s", program, machine::printable(error).c_str(), usage);
       return 2;
     case Command::run:
       break;
