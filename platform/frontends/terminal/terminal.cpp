@@ -44,6 +44,7 @@
 #include "platform/frontends/terminal/signals.h"
 #include "platform/frontends/terminal/terminfo.h"
 #include "platform/pc/cp437.h"
+#include "platform/pc/env.h"
 
 namespace frontend {
 namespace {
@@ -64,11 +65,6 @@ void write_all(int fd, std::string_view bytes) {
 bool terminal_gone() {
   pollfd p{STDIN_FILENO, POLLIN, 0};
   return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
-bool env_set(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
 }
 
 enum class ImageMode { none, kitty, sixel, symbols };
@@ -162,7 +158,7 @@ bool Terminal::open(std::string* error) {
   nonl();  // Enter arrives as 13
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
-  if (env_set("ESCDELAY")) {
+  if (machine::env_set("ESCDELAY")) {
     escdelay_ms_ = std::clamp(get_escdelay(), 1, 1000);
   } else {
     set_escdelay(escdelay_ms_);
