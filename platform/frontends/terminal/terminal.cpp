@@ -522,7 +522,7 @@ void Terminal::restore(std::string_view closing_text) {
   if (closing_text.empty()) return;
   const std::string text = printable_closing_text(closing_text, utf8_);
   write_all(STDOUT_FILENO, text);
-  if (symbols_shown_ && !env_set("NO_COLOR")) {
+  if (symbols_shown_ && !no_color_wanted()) {
     if (!text.empty() && text.back() != '\n') write_all(STDOUT_FILENO, "\n");
     write_all(STDOUT_FILENO, kSymbolsHint);
   }
