@@ -113,15 +113,6 @@ bool IsWeekLine(char* line) {
   return week_line;
 }
 
-// After the last week that fits: is there another data line? Reads on without effect.
-bool MoreWeeksFollow(LineSource& source) {
-  while (ReadPiece(source, week.data(), kReadCount) != nullptr) {
-    CompactBlanks(week.data());
-    if (IsWeekLine(week.data())) return true;
-  }
-  return false;
-}
-
 // The first slash and the next one, when they make the slash layout of a date.
 bool SlashLayout(char* line, char** first, char** second) {
   *first = std::strchr(line, '/');
@@ -189,6 +180,14 @@ void ReadQuotes(LineSource source) {
       ReadPurchaseMarker(price + sizeof kPriceMarker - 1);
       continue;
     }
+    if (NumberWeeks == kMaxWeeks) {
+      // The series is full: the markers up to the first week that does not fit still count.
+      if (IsWeekLine(line)) {
+        WeeksTruncated = true;
+        break;
+      }
+      continue;
+    }
     char* values = Is_data_line(line);
     if (values == nullptr) continue;
 
@@ -207,10 +206,6 @@ void ReadQuotes(LineSource source) {
     w.trend = 0;
     w.flow = 0;
     ++NumberWeeks;
-    if (NumberWeeks == kMaxWeeks) {
-      WeeksTruncated = MoreWeeksFollow(source);
-      break;
-    }
   }
   if (source.file != nullptr) pc::fclose(source.file);
   DeriveTrendAndFlow();
