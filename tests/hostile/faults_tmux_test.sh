@@ -130,6 +130,17 @@ if run_in "$dir" 80x25 "${nobody[@]}"; then
   expect_end 0
 fi
 
+begin "folder deleted after listing"
+folder GONEPAR
+mkdir "$dir/SUB"
+if run_in "$dir" 80x25; then
+  rmdir "$dir/SUB"
+  T send-keys -t s Right Enter
+  wait_for 'SUB\\\*\.\*: No such file or directory' && wait_for 'Press a key'
+  T send-keys -t s x
+  expect_end 1
+fi
+
 begin "a folder of 20,000 entries"
 folder BIG
 python3 - "$dir/MANY" <<'EOF'
