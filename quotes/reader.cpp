@@ -2,17 +2,15 @@
 #include "quotes/reader.h"
 
 #include <array>
-#include <cfloat>
 #include <cstdlib>
 #include <cstring>
 
+#include "extended/extended.h"
 #include "platform/console.h"
 #include "quotes/lineval.h"
 #include "quotes/text.h"
 
 using namespace pc;
-
-static_assert(LDBL_MANT_DIG == 64, "trend and flow are computed in the 80-bit extended type");
 
 void* (*WeeksRealloc)(void* block, std::size_t size) = std::realloc;
 
@@ -28,16 +26,16 @@ std::array<char, kLineWorkSize> week;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Stored as a double, as each step of the derivation is.
-double Stored(long double value) { return static_cast<double>(value); }
+double Stored(ext::Extended value) { return static_cast<double>(value); }
 
 void DeriveTrendAndFlow() {
   double sum13 = 0;
   for (int i = 0; i < NumberWeeks; ++i) {
     Week& w = data[i];
-    sum13 = Stored(static_cast<long double>(w.last) + sum13);
-    if (i >= 13) sum13 = Stored(static_cast<long double>(sum13) - data[i - 13].last);
-    w.trend = i >= 13 ? Stored(static_cast<long double>(sum13) / 13) : Stored(static_cast<long double>(sum13) / (i + 1));
-    w.flow = i >= 1 ? Stored((static_cast<long double>(w.last) - data[i - 1].last) * w.vol) : 0.0;
+    sum13 = Stored(static_cast<ext::Extended>(w.last) + sum13);
+    if (i >= 13) sum13 = Stored(static_cast<ext::Extended>(sum13) - data[i - 13].last);
+    w.trend = i >= 13 ? Stored(static_cast<ext::Extended>(sum13) / 13) : Stored(static_cast<ext::Extended>(sum13) / (i + 1));
+    w.flow = i >= 1 ? Stored((static_cast<ext::Extended>(w.last) - data[i - 1].last) * w.vol) : 0.0;
   }
 }
 
