@@ -1,7 +1,10 @@
 // GraphMode and the chart screen: driver search, adapter policy, mode and palette.
 #include "app/graph.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "charts/colors.h"
 #include "platform/console.h"
@@ -42,24 +45,88 @@ bool FindDriverDirectory(DriverDirectory* directory) {
   return true;
 }
 
+namespace {
+
+[[noreturn]] void GraphFailure(const std::vector<std::string>& lines) {
+  cputs(kGraphFailure);
+  for (const std::string& line : lines) {
+    cputs("\r\n");
+    cputs(line.c_str());
+  }
+  getch();
+  pc::exit(1);
+}
+
+// initgraph from one driver directory; false with the reason it gave.
+bool TryGraphics(const char* directory, int* graphdriver, std::string* why) {
+  *graphdriver = DETECT;
+  int graphmode = 0;
+  initgraph(graphdriver, &graphmode, directory);
+  if (*graphdriver >= 0) return true;
+  *why = grapherrormsg(*graphdriver);
+  return false;
+}
+
+bool Refused(const std::string& why) { return why.find(": refused: ") != std::string::npos; }
+
+std::string TooLong(const std::string& folder) {
+  return folder + ": too long for the driver directory (" +
+         std::to_string(kDriverDirectorySize - 1) + " characters in DOS form)";
+}
+
+}  // namespace
+
 int OpenGraphics(const char* directory) {
   int graphdriver = DETECT;
-  int graphmode = 0;
+  std::string why;
   // A null directory is one that could not be named: failing beats loading from elsewhere.
-  if (directory != nullptr) initgraph(&graphdriver, &graphmode, directory);
-  else graphdriver = -1;
-  if (graphdriver < 0) {
-    cputs(kGraphFailure);
-    getch();
-    pc::exit(1);
-  }
+  if (directory == nullptr || !TryGraphics(directory, &graphdriver, &why)) GraphFailure({});
   return graphdriver;
 }
 
-int GraphMode() {
+int GraphModeFrom(const std::string& data_folder) {
+  const std::vector<std::string> path_folders = searchfolders();
+  std::vector<std::string> notes;
+  std::vector<std::string> tried;  // DOS forms
+  int graphdriver = DETECT;
+  std::string why;
+  bool refused = false;
   DriverDirectory directory;
-  return OpenGraphics(FindDriverDirectory(&directory) ? directory.data() : nullptr);
+  if (FindDriverDirectory(&directory)) {
+    if (TryGraphics(directory.data(), &graphdriver, &why)) return graphdriver;
+    // Where the search found nothing the working folder was tried, as initgraph reads "".
+    if (directory[0] != '\0' || Refused(why)) notes.push_back(why);
+    refused = Refused(why);
+    DriverDirectory cwd;
+    if (directory[0] != '\0')
+      tried.emplace_back(directory.data());
+    else if (dosfolder(path_folders.front(), cwd.data(), kDriverDirectorySize) == 0)
+      tried.emplace_back(cwd.data());
+  } else {
+    notes.push_back(TooLong("a driver folder on PATH"));
+  }
+  // A refused file does not end the search: the other folders come next, the data folder last.
+  std::vector<std::string> folders;
+  if (refused) folders = path_folders;
+  if (!data_folder.empty()) folders.push_back(data_folder);
+  for (const std::string& folder : folders) {
+    DriverDirectory dos;
+    const int status = dosfolder(folder, dos.data(), kDriverDirectorySize);
+    if (status == -2) notes.push_back(TooLong(folder));
+    if (status != 0 || std::find(tried.begin(), tried.end(), dos.data()) != tried.end()) continue;
+    tried.emplace_back(dos.data());
+    if (TryGraphics(dos.data(), &graphdriver, &why)) return graphdriver;
+    if (Refused(why)) notes.push_back(why);
+  }
+  std::string searched;
+  for (const std::string& folder : path_folders)
+    searched += (searched.empty() ? "" : ", ") + folder;
+  if (!data_folder.empty()) searched += ", " + data_folder;
+  notes.insert(notes.begin(), "Searched: " + searched);
+  GraphFailure(notes);
 }
+
+int GraphMode() { return GraphModeFrom(datafolder()); }
 
 ChartMode AdapterPolicy(int graphdriver, const palettetype& read) {
   ChartMode mode{kGraphMode, read};

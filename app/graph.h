@@ -2,6 +2,7 @@
 // whole run: the driver search, the adapter policy, the mode and palette of each chart.
 #pragma once
 #include <array>
+#include <string>
 
 #include "platform/graphics.h"
 
@@ -19,7 +20,14 @@ bool FindDriverDirectory(DriverDirectory* directory);
 // for a key and ends the program with status 1.
 int OpenGraphics(const char* directory);
 
-// FindDriverDirectory, then OpenGraphics from there.
+// FindDriverDirectory, then initgraph from there. When that fails on a file refused
+// (damaged, foreign), every folder of the PATH search is tried in turn; then the data
+// folder ("" for none). On failure the failure text, a line naming the folders
+// searched and one for each file refused or folder that did not fit, a key wait and the
+// end of the program with status 1.
+int GraphModeFrom(const std::string& data_folder);
+
+// GraphModeFrom the program's own data folder.
 int GraphMode();
 
 // What every chart of the run is drawn on.

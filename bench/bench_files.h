@@ -2,10 +2,13 @@
 #pragma once
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "quotes/week_line.h"
 
 namespace bench {
 
@@ -33,7 +36,7 @@ class ScratchDir {
 enum class QuoteForm { decimals, fractions };
 
 // A name, a purchase price and `weeks` data lines of a wandering price. decimals: the form
-// a spreadsheet exports ("01/08/88 1287 39.893 38.081 39.276"); fractions: the form of old
+// vorlind-import writes ("01/08/88 1287 39.893 38.081 39.276"); fractions: the form of old
 // newspaper tables, with thousands commas ("01/08/88 1,287 39 7/8 38 1/8 39 1/4"), which
 // takes the reader's slower path through NormalizeData.
 inline void write_quotes(const std::string& path, int weeks, QuoteForm form) {
@@ -55,18 +58,12 @@ inline void write_quotes(const std::string& path, int weeks, QuoteForm form) {
     const int year = 88 + i / 52 % 12;
     const int week = i % 52;
     const long volume = 1000 + static_cast<long>(next() * 900000);
-    if (form == QuoteForm::decimals) {
-      std::fprintf(out, "%02d/%02d/%02d %ld %.3f %.3f %.3f\n", week / 5 + 1, week % 4 * 7 + 1, year, volume, hi,
-                   low, price);
-    } else {
-      auto eighths = [](double v) {
-        const long whole = static_cast<long>(v);
-        const int eighth = static_cast<int>((v - static_cast<double>(whole)) * 8);
-        return eighth == 0 ? std::to_string(whole) : std::to_string(whole) + " " + std::to_string(eighth) + "/8";
-      };
-      std::fprintf(out, "%02d/%02d/%02d %ld,%03ld %s %s %s\n", week / 5 + 1, week % 4 * 7 + 1, year,
-                   volume / 1000, volume % 1000, eighths(hi).c_str(), eighths(low).c_str(), eighths(price).c_str());
-    }
+    const WeekLineDate date{week / 5 + 1, week % 4 * 7 + 1, year};
+    auto mills = [](double v) { return std::round(v * 1000) / 1000; };  // three decimals, as prices are quoted
+    const std::string line = form == QuoteForm::decimals
+                                 ? WeekLine(date, static_cast<double>(volume), mills(hi), mills(low), mills(price))
+                                 : WeekLineInEighths(date, volume, hi, low, price);
+    std::fputs(line.c_str(), out);
   }
   if (std::fclose(out) != 0) std::abort();
 }

@@ -6,7 +6,6 @@
 #include "bench/bench_files.h"
 #include "platform/dos/host_file.h"
 #include "quotes/reader.h"
-#include "tools/chart_png.h"
 
 namespace bench {
 
@@ -15,8 +14,7 @@ namespace bench {
 inline bool open_chart_screen() {
   static bool opened = false;
   if (!opened) {
-    const std::string directory = chart_tool::driver_directory();
-    EnterChartMode(FixChartMode(OpenGraphics(directory.c_str())));
+    EnterChartMode(FixChartMode(GraphMode()));
     opened = true;
   }
   return opened;

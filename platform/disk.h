@@ -4,6 +4,8 @@
 // qualified, pc::fopen.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace pc {
 
@@ -33,6 +35,17 @@ int findfirst(const char* pattern, ffblk* block, int attributes);
 int findnext(ffblk* block);
 // Full DOS path of name in the working directory or a PATH directory; null if none.
 char* searchpath(const char* name);
+
+// Beyond DOS, for the driver search of an installed program:
+// The folders searchpath looks in, in its order, as the host names them.
+std::vector<std::string> searchfolders();
+// The folder of the program's own driver and font files, from where the executable
+// really lies: ../share/vorlind beside its folder when that exists (installed), else its
+// own folder (a build tree); "" when unknown.
+std::string datafolder();
+// The DOS form of a host folder, with its final backslash, in `size` bytes at most:
+// 0, or -1 when it names no folder, -2 when its DOS form would not fit.
+int dosfolder(const std::string& host, char* buffer, int size);
 
 struct FILE;
 FILE* fopen(const char* path, const char* mode);

@@ -40,6 +40,8 @@ struct palettetype {
 
 // *driver DETECT detects; on return the driver detected, or a negative code.
 void initgraph(int* driver, int* mode, const char* directory);
+// The reason of a failure code; for initgraph's last failure, naming the file it concerns.
+const char* grapherrormsg(int errorcode);
 void getpalette(palettetype* palette);
 void setallpalette(const palettetype* palette);
 void setbkcolor(int colour);

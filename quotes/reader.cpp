@@ -1,9 +1,11 @@
 // ReadQuoteFile, Is_data_line and the trend and flow of the series.
 #include "quotes/reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "extended/extended.h"
 #include "platform/console.h"
@@ -39,11 +41,46 @@ void DeriveTrendAndFlow() {
   }
 }
 
-[[noreturn]] void GrowthFailed(pc::FILE* file) {
+// Where the reads come from: text already taken from a file (or a whole text in memory)
+// first, then the file. Each read is what fgets with that count would give.
+struct LineSource {
+  std::string_view pending;
+  pc::FILE* file;
+};
+
+char* ReadPiece(LineSource& source, char* buffer, int count) {
+  const std::size_t room = static_cast<std::size_t>(count) - 1;
+  std::size_t n = 0;
+  if (!source.pending.empty()) {
+    n = std::min(room, source.pending.size());
+    const void* end = std::memchr(source.pending.data(), '\n', n);
+    if (end != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(end) - source.pending.data()) + 1;
+    std::memcpy(buffer, source.pending.data(), n);
+    source.pending.remove_prefix(n);
+    if (end != nullptr || n == room) {
+      buffer[n] = '\0';
+      return buffer;
+    }
+  }
+  // A read cut short by the end of the pending text goes on in the file, as one read.
+  if (source.file != nullptr && pc::fgets(buffer + n, count - static_cast<int>(n), source.file) != nullptr)
+    return buffer;
+  if (n == 0) return nullptr;
+  buffer[n] = '\0';
+  return buffer;
+}
+
+void ReleaseSeries() {
   std::free(data);
+  std::free(WeekDates);
   data = nullptr;
+  WeekDates = nullptr;
   NumberWeeks = 0;
-  pc::fclose(file);
+}
+
+[[noreturn]] void GrowthFailed(pc::FILE* file) {
+  ReleaseSeries();
+  if (file != nullptr) pc::fclose(file);
   clrscr();
   cputs("Problem with MALLOC - program aborted");
   getch();
@@ -75,12 +112,31 @@ bool IsWeekLine(char* line) {
 }
 
 // After the last week that fits: is there another data line? Reads on without effect.
-bool MoreWeeksFollow(pc::FILE* file) {
-  while (pc::fgets(week.data(), kReadCount, file) != nullptr) {
+bool MoreWeeksFollow(LineSource& source) {
+  while (ReadPiece(source, week.data(), kReadCount) != nullptr) {
     CompactBlanks(week.data());
     if (IsWeekLine(week.data())) return true;
   }
   return false;
+}
+
+// The first slash and the next one, when they make the slash layout of a date.
+bool SlashLayout(char* line, char** first, char** second) {
+  *first = std::strchr(line, '/');
+  *second = *first != nullptr ? std::strchr(*first + 1, '/') : nullptr;
+  return *first != nullptr && IsDigit((*first)[1]) && *second != nullptr && *second - *first <= 3;
+}
+
+// The week's date text of a line that Is_data_line accepted; values is the blank it returned.
+void KeepWeekDate(char* line, const char* values, WeekDate* date) {
+  char* first = nullptr;
+  char* second = nullptr;
+  const char* start = values - 6;  // the comma layout's six digits
+  if (SlashLayout(line, &first, &second)) {
+    start = first;
+    while (start > line && IsDigit(start[-1])) --start;
+  }
+  CopyText(date->text, kWeekDateSize, start, static_cast<std::size_t>(values - start));  // within one read
 }
 
 }  // namespace
@@ -89,9 +145,9 @@ char* Is_data_line(char* week_line) {
   std::size_t length = std::strlen(week_line);
   if (length < 8) return nullptr;
 
-  char* first = std::strchr(week_line, '/');
-  char* second = first != nullptr ? std::strchr(first + 1, '/') : nullptr;
-  if (first != nullptr && IsDigit(first[1]) && second != nullptr && second - first <= 3) {
+  char* first = nullptr;
+  char* second = nullptr;
+  if (SlashLayout(week_line, &first, &second)) {
     char* blank = std::strchr(second, ' ');
     if (blank == nullptr) return nullptr;  // ChartName keeps its text
     std::size_t before = static_cast<std::size_t>(blank - week_line);
@@ -110,16 +166,16 @@ char* Is_data_line(char* week_line) {
   return comma;
 }
 
-void ReadQuoteFile(pc::FILE* file) {
-  NumberWeeks = 0;
-  std::free(data);
-  data = nullptr;
+namespace {
+
+void ReadQuotes(LineSource source) {
+  ReleaseSeries();
   StockName[0] = '\0';
   PurchaseWeek = 0;
   PurchasePrice = 0;
   WeeksTruncated = false;
 
-  while (pc::fgets(week.data(), kReadCount, file) != nullptr) {
+  while (ReadPiece(source, week.data(), kReadCount) != nullptr) {
     char* line = week.data();
     CompactBlanks(line);
     if (char* name = std::strstr(line, kNameMarker)) {
@@ -137,19 +193,31 @@ void ReadQuoteFile(pc::FILE* file) {
     if (NumberWeeks % kWeekGrowth == 0) {
       std::size_t records = static_cast<std::size_t>(NumberWeeks) + kWeekGrowth;
       auto* grown = static_cast<Week*>(WeeksRealloc(data, records * sizeof(Week)));
-      if (grown == nullptr) GrowthFailed(file);
+      if (grown == nullptr) GrowthFailed(source.file);
       data = grown;
+      auto* dates = static_cast<WeekDate*>(std::realloc(WeekDates, records * sizeof(WeekDate)));
+      if (dates == nullptr) GrowthFailed(source.file);
+      WeekDates = dates;
     }
+    KeepWeekDate(line, values, &WeekDates[NumberWeeks]);
     Week& w = data[NumberWeeks];
     LineVal(values, &w.vol, &w.hi, &w.low, &w.last);
     w.trend = 0;
     w.flow = 0;
     ++NumberWeeks;
     if (NumberWeeks == kMaxWeeks) {
-      WeeksTruncated = MoreWeeksFollow(file);
+      WeeksTruncated = MoreWeeksFollow(source);
       break;
     }
   }
-  pc::fclose(file);
+  if (source.file != nullptr) pc::fclose(source.file);
   DeriveTrendAndFlow();
 }
+
+}  // namespace
+
+void ReadQuoteFile(pc::FILE* file) { ReadQuotes({{}, file}); }
+
+void ReadQuoteFile(pc::FILE* file, std::string_view read_already) { ReadQuotes({read_already, file}); }
+
+void ReadQuoteText(std::string_view text) { ReadQuotes({text, nullptr}); }

@@ -2,6 +2,7 @@
 #include "quotes/series.h"
 
 Week* data = nullptr;
+WeekDate* WeekDates = nullptr;
 std::int16_t NumberWeeks = 0;
 char StockName[kStockNameSize] = {};
 char ChartName[kChartNameSize] = {};

@@ -20,7 +20,15 @@ struct Week {
   double flow;   // vol * (last - previous last); 0 for the first week
 };
 
+// The date of a week as its line writes it: a slash date whole, from the digits before its
+// first slash to the blank that ends it ("1/5/88", "01/05/1988"), or a comma date's six digits.
+inline constexpr std::size_t kWeekDateSize = 80;  // a read of a line and the terminator
+struct WeekDate {
+  char text[kWeekDateSize];
+};
+
 extern Week* data;  // null when no week is loaded; owned by the reader
+extern WeekDate* WeekDates;  // beside data, one per week; null exactly when data is
 extern std::int16_t NumberWeeks;
 extern char StockName[kStockNameSize];
 extern char ChartName[kChartNameSize];

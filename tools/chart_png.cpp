@@ -2,13 +2,11 @@
 #include "tools/chart_png.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "app/graph.h"
 #include "charts/flow_chart.h"
 #include "charts/price_chart.h"
-#include "platform/dos/resolve.h"
+#include "platform/disk.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/graphics.h"
 #include "platform/pc/machine.h"
@@ -17,15 +15,6 @@
 namespace chart_tool {
 
 namespace {
-
-std::string executable_directory() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  std::string dos;
-  if (ec || !dos::dos_form(exe.parent_path().string(), &dos)) return "";
-  if (dos.back() != '\\') dos += '\\';
-  return dos;
-}
 
 // A stroked font that cannot be loaded leaves the 8 x 8 font in force, which is the
 // only one eight pixels high at size 1.
@@ -45,19 +34,15 @@ bool write(const std::string& path) {
 
 }  // namespace
 
-std::string driver_directory() {
-  DriverDirectory found;
-  if (FindDriverDirectory(&found) && found[0] != '\0') return found.data();
-  return executable_directory();
-}
-
 int write_charts(const std::string& price_png, const std::string& flow_png) {
-  const std::string directory = driver_directory();
-  const int graphdriver = OpenGraphics(directory.c_str());
+  const int graphdriver = GraphMode();
   for (auto [font, file] : {std::pair{pc::TRIPLEX_FONT, "TRIP.CHR"}, std::pair{pc::SMALL_FONT, "LITT.CHR"}})
     if (!font_loads(font))
-      std::fprintf(stderr, "vorlind-chart: warning: %s not found or damaged in %s; the text is in the 8 x 8 font\n",
-                   file, directory.empty() ? "the working directory" : directory.c_str());
+      std::fprintf(stderr,
+                   "vorlind-chart: warning: %s not found or damaged in the driver folder and in "
+                   "%s; the text is in "
+                   "the 8 x 8 font\n",
+                   file, pc::datafolder().c_str());
 
   EnterChartMode(FixChartMode(graphdriver));
   Vorlind(NumberWeeks, data);

@@ -5,10 +5,6 @@
 
 namespace chart_tool {
 
-// The directory initgraph is given: where the program would find its driver files
-// (working directory, then PATH), else the folder of this executable. DOS form.
-std::string driver_directory();
-
 // Draws the price chart of the loaded series and writes it to price_png, then draws the
 // flow chart over it and writes that to flow_png; an empty name skips its picture. The
 // adapter is the one VORLIND_ADAPTER names. 0 when done, else 1 after a message on

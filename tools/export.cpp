@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/pc/cp437.h"
 #include "quotes/series.h"
@@ -32,10 +33,75 @@ std::string number_text(double value) {
   return out;
 }
 
-std::string json_string(const char* bytes) {
+namespace {
+
+// Length of the UTF-8 sequence that starts at p (end: the terminator), 0 when none does:
+// no overlong form, no surrogate, nothing past U+10FFFF.
+std::size_t utf8_sequence(const unsigned char* p) {
+  const unsigned char c = p[0];
+  const std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  if (length == 0) return 0;
+  const unsigned least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  unsigned code = c & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;  // the terminator ends a cut sequence here too
+    code = code << 6 | (p[i] & 0x3F);
+  }
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+bool valid_utf8(const unsigned char* p) {
+  while (*p != 0) {
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    const std::size_t length = utf8_sequence(p);
+    if (length == 0) return false;
+    p += length;
+  }
+  return true;
+}
+
+// bytes as UTF-8: kept when they are UTF-8 already, else code page 437 above 127.
+std::string text_utf8(const char* bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+  if (valid_utf8(p)) return bytes;
+  std::string out;
+  for (; *p != 0; ++p) {
+    if (*p > 0x7F)
+      machine::append_cp437_utf8(out, *p);
+    else
+      out += static_cast<char>(*p);
+  }
+  return out;
+}
+
+// The name marker's text without the blank after the marker and the line end.
+std::string name_text() {
+  std::string_view name = StockName;
+  if (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  if (!name.empty() && name.back() == '\n') name.remove_suffix(1);
+  return std::string(name);
+}
+
+std::string csv_field(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string out = "\"";
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes); *p != 0; ++p) {
-    unsigned char c = *p;
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + '"';
+}
+
+}  // namespace
+
+std::string json_string(const char* bytes) {
+  const std::string text = text_utf8(bytes);
+  std::string out = "\"";
+  for (unsigned char c : text) {
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -49,8 +115,6 @@ std::string json_string(const char* bytes) {
           char escape[8];
           std::snprintf(escape, sizeof escape, "\\u%04x", c);
           out += escape;
-        } else if (c > 0x7F) {
-          machine::append_cp437_utf8(out, c);
         } else {
           out += static_cast<char>(c);
         }
@@ -61,10 +125,12 @@ std::string json_string(const char* bytes) {
 }
 
 std::string series_csv() {
-  std::string out = "week,vol,hi,low,last,trend,flow\n";
+  std::string out = "week,date,vol,hi,low,last,trend,flow\n";
   for (int i = 0; i < NumberWeeks; ++i) {
     const Week& w = data[i];
     out += std::to_string(i);
+    out += ',';
+    out += csv_field(text_utf8(WeekDates[i].text));
     for (double v : {w.vol, w.hi, w.low, w.last, w.trend, w.flow}) {
       out += ',';
       out += number_text(v);
@@ -75,7 +141,7 @@ std::string series_csv() {
 }
 
 std::string series_json() {
-  std::string out = "{\"name\":" + json_string(StockName) + ",\"date\":" + json_string(ChartName) +
+  std::string out = "{\"name\":" + json_string(name_text().c_str()) + ",\"date\":" + json_string(ChartName) +
                     ",\"purchase_price\":";
   append_number(out, PurchasePrice, "null");
   out += ",\"purchase_week\":" + std::to_string(PurchaseWeek) +
@@ -84,9 +150,10 @@ std::string series_json() {
   for (int i = 0; i < NumberWeeks; ++i) {
     const Week& w = data[i];
     const double values[] = {w.vol, w.hi, w.low, w.last, w.trend, w.flow};
-    out += i == 0 ? "\n{" : ",\n{";
+    out += i == 0 ? "\n{\"date\":" : ",\n{\"date\":";
+    out += json_string(WeekDates[i].text);
     for (int f = 0; f < 6; ++f) {
-      out += f == 0 ? "\"" : ",\"";
+      out += ",\"";
       out += kFields[f];
       out += "\":";
       append_number(out, values[f], "null");

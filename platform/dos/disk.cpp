@@ -1,5 +1,7 @@
 // DOS disk services over the host: drives, the current directory, directory search
 // and the PATH search.
+#include "platform/disk.h"
+
 #include <sys/stat.h>
 
 #include <array>
@@ -10,11 +12,11 @@
 #include <deque>
 #include <memory>
 
-#include "platform/disk.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/listing.h"
+#include "platform/dos/lookup.h"
 #include "platform/dos/names.h"
 #include "platform/dos/paths.h"
 #include "platform/dos/resolve.h"
@@ -106,15 +108,14 @@ bool copy_answer(const std::string& text, std::array<char, kMaxSearchPath>* out)
 // DOS form of a regular file found in a host directory; false when it is none or
 // its path does not fit the answer.
 bool found_in(const std::string& dir, const char* name, std::array<char, kMaxSearchPath>* out) {
+  const std::string file = find_by_case(dir, name);
+  if (file.empty()) return false;
   std::unique_ptr<char, decltype(&std::free)> real_dir(realpath(dir.c_str(), nullptr), &std::free);
   if (!real_dir) return false;
-  std::string real;
-  if (!resolve_component(real_dir.get(), name, &real)) return false;
-  std::string file = std::string(real_dir.get()) + (real_dir.get()[1] == '\0' ? "" : "/") + real;
-  struct stat st {};
-  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const std::string real(real_dir.get());
   std::string dos;
-  return dos_form(file, &dos) && copy_answer(dos, out);
+  return dos_form(real + (real == "/" ? "" : "/") + file.substr(file.rfind('/') + 1), &dos) &&
+         copy_answer(dos, out);
 }
 
 }  // namespace

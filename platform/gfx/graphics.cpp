@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "drivers/bitmap_font.h"
+#include "platform/disk.h"
+#include "platform/dos/lookup.h"
 #include "platform/dos/paths.h"
 #include "platform/gfx/surface.h"
 #include "platform/pc/machine.h"
@@ -138,24 +140,17 @@ const char* driver_file(int driver) {
   }
 }
 
-// The file `name` in `directory`: as written, else the one name equal to it but for case.
+// The file `name` in `directory` ("" is the working folder), looked up by its case forms.
 std::optional<std::filesystem::path> find_file(const std::string& directory, const std::string& name) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path dir = directory.empty() ? fs::path(".") : fs::path(directory);
-  if (fs::is_regular_file(dir / name, ec)) return dir / name;
-  auto lower = [](std::string t) {
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-  };
-  // Otherwise the one name that matches without regard to case, as DOS was case-blind.
-  std::optional<fs::path> found;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (lower(it->path().filename().string()) != lower(name) || !it->is_regular_file(ec)) continue;
-    if (found) return std::nullopt;
-    found = it->path();
-  }
-  return found;
+  std::string found = dos::find_by_case(directory, name);
+  if (found.empty()) return std::nullopt;
+  return std::filesystem::path(std::move(found));
+}
+
+// Why the last initgraph failed, naming the file: for the program's error message.
+std::string& failure_text() {
+  static std::string text;
+  return text;
 }
 
 // The whole file, or nothing when it cannot be read or is far too large for its kind.
@@ -235,11 +230,17 @@ const StrokeFont* load_font(int font) {
   FontSlot& slot = gr.fonts[static_cast<std::size_t>(font)];
   if (!slot.tried) {
     slot.tried = true;
-    if (auto path = find_file(gr.directory, kFontFiles[static_cast<std::size_t>(font)])) {
-      if (auto bytes = read_file(*path)) {
-        StrokeFont parsed;
-        std::string why;
-        if (parse_font(*bytes, &parsed, &why)) slot.font = std::move(parsed);
+    // A font missing or refused in the driver directory is looked for in the data folder.
+    std::vector<std::string> folders{gr.directory};
+    if (std::string data = pc::datafolder(); !data.empty()) folders.push_back(std::move(data));
+    for (const std::string& folder : folders) {
+      const auto path = find_file(folder, kFontFiles[static_cast<std::size_t>(font)]);
+      const auto bytes = path ? read_file(*path) : std::nullopt;
+      StrokeFont parsed;
+      std::string why;
+      if (bytes && parse_font(*bytes, &parsed, &why)) {
+        slot.font = std::move(parsed);
+        break;
       }
     }
   }
@@ -348,23 +349,42 @@ using gfx::g;
 void initgraph(int* driver, int* mode, const char* directory) {
   if (driver == nullptr) return;
   gfx::Graph& gr = g();
+  std::string& why = gfx::failure_text();
+  why.clear();
   auto fail = [&](int code) {
     gr.error = code;
     *driver = code;
+  };
+  auto refuse = [&](const std::filesystem::path& path, const char* reason, int code) {
+    why = path.string() + ": refused: " + reason;
+    fail(code);
   };
   int wanted = *driver == DETECT ? gfx::detect_adapter() : *driver;
   if (wanted < 0) return fail(wanted);
   const char* file = gfx::driver_file(wanted);
   if (file == nullptr) return fail(gfx::kErrorNotDetected);
   std::string host;
-  if (!dos::host_path(directory == nullptr ? "" : directory, &host)) return fail(gfx::kErrorFileNotFound);
+  if (!dos::host_path(directory == nullptr ? "" : directory, &host)) {
+    why = std::string(directory == nullptr ? "" : directory) + ": no such folder";
+    return fail(gfx::kErrorFileNotFound);
+  }
   const auto path = gfx::find_file(host, file);
-  if (!path) return fail(gfx::kErrorFileNotFound);
+  if (!path) {
+    std::string folder = host;
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    why = std::string(file) + ": not in " + (folder == "." ? "the working folder" : folder);
+    return fail(gfx::kErrorFileNotFound);
+  }
   const auto bytes = gfx::read_file(*path);
-  if (!bytes) return fail(gfx::kErrorDamaged);
+  if (!bytes) return refuse(*path, "cannot be read, or far too large", gfx::kErrorDamaged);
   gfx::DriverInfo info;
-  if (int code = gfx::parse_driver(*bytes, wanted, &info); code != gfx::kOk) return fail(code);
-  if (!std::all_of(info.modes.begin(), info.modes.end(), gfx::surface_can_show)) return fail(gfx::kErrorDamaged);
+  if (int code = gfx::parse_driver(*bytes, wanted, &info); code != gfx::kOk)
+    return refuse(
+        *path,
+        code == gfx::kErrorWrongDriver ? "serves another adapter" : "damaged, or no driver file",
+        code);
+  if (!std::all_of(info.modes.begin(), info.modes.end(), gfx::surface_can_show))
+    return refuse(*path, "offers a mode this screen cannot show", gfx::kErrorDamaged);
   int wanted_mode = info.modes.front().number;  // the adapter's default mode
   if (*driver != DETECT && mode != nullptr) {
     wanted_mode = *mode;
@@ -380,6 +400,28 @@ void initgraph(int* driver, int* mode, const char* directory) {
   gfx::enter_mode(*gfx::find_mode(wanted_mode));
   *driver = wanted;
   if (mode != nullptr) *mode = wanted_mode;
+}
+
+const char* grapherrormsg(int errorcode) {
+  if (errorcode == g().error && !gfx::failure_text().empty()) return gfx::failure_text().c_str();
+  switch (errorcode) {
+    case gfx::kOk:
+      return "No error";
+    case gfx::kErrorNotDetected:
+      return "Graphics hardware not detected";
+    case gfx::kErrorFileNotFound:
+      return "Device driver file not found";
+    case gfx::kErrorDamaged:
+      return "Invalid device driver file";
+    case gfx::kErrorWrongDriver:
+      return "Driver file for another adapter";
+    case gfx::kErrorInvalidMode:
+      return "Invalid graphics mode for selected driver";
+    case gfx::kErrorBadArgument:
+      return "Invalid parameter";
+    default:
+      return "Graphics error";
+  }
 }
 
 void getpalette(palettetype* palette) {

@@ -6,7 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "charts/colors.h"
 #include "platform/pc/machine.h"
@@ -71,20 +74,94 @@ TEST_F(DriverSearch, CgaFileOnPathNamesTheDirectory) {
   EXPECT_EQ(std::string(directory.data()), Dos("path"));
 }
 
-// The text, then one key wait, then the end (the recorder counts the waits on the way out).
-constexpr char kFailure[] = "Error in Graph Mode - \\*\\.bgi files must be on path\nwaits: 1\n";
+// The text, the folders searched, the lines that follow (the console wraps them at 80
+// columns), then one key wait and the end (the recorder counts the waits on the way out).
+std::string Failure(const std::string& lines) {
+  return "Error in Graph Mode - \\*\\.bgi files must be on path\nSearched: [^\n]*\n" + lines +
+         "waits: 1\n";
+}
+constexpr char kAny[] = "(.|\n)*";
 
 // The EGA/VGA driver is looked for where cga.bgi was found, and is not there.
 TEST_F(DriverSearch, OnlyCgaFileOnAVgaMachineFails) {
   Put("cga.bgi", "path");
-  EXPECT_EXIT(GraphMode(), ::testing::ExitedWithCode(1), kFailure);
+  EXPECT_EXIT(GraphModeFrom(""), ::testing::ExitedWithCode(1),
+              Failure("egavga.bgi: not in [^\n]*/path\n"));
 }
 
 TEST_F(DriverSearch, NeitherFileAnywhereFails) {
   DriverDirectory directory;
   ASSERT_TRUE(FindDriverDirectory(&directory));
   EXPECT_EQ(directory[0], '\0');
-  EXPECT_EXIT(GraphMode(), ::testing::ExitedWithCode(1), kFailure);
+  EXPECT_EXIT(GraphModeFrom(""), ::testing::ExitedWithCode(1), Failure(""));
+}
+
+// Found nowhere along the search, the drivers come from the program's data folder.
+TEST_F(DriverSearch, DataFolderComesLast) {
+  fs::create_directories(base_ / "data");
+  Put("egavga.bgi", "data");
+  Put("cga.bgi", "path");  // the search's own folder holds no EGA/VGA driver
+  EXPECT_EQ(GraphModeFrom((base_ / "data").string()), pc::VGA);
+  Put("egavga.bgi", "cwd");
+  fs::remove(base_ / "data" / "egavga.bgi");
+  EXPECT_EQ(GraphModeFrom((base_ / "data").string()), pc::VGA) << "the working folder first";
+}
+
+// A driver file that is refused does not end the search; the error names each refusal.
+struct RefusedRow {
+  const char* name;
+  std::vector<std::uint8_t> (*bytes)();
+  const char* why;
+};
+
+std::vector<std::uint8_t> Empty() { return {}; }
+std::vector<std::uint8_t> CgaDriver() {
+  std::ifstream in(fs::path(std::getenv("VORLIND_BIN")) / "cga.bgi", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RefusedDriver : public DriverSearch, public ::testing::WithParamInterface<RefusedRow> {
+ protected:
+  void Refuse(const char* where) {
+    const std::vector<std::uint8_t> bytes = GetParam().bytes();
+    std::ofstream(base_ / where / "egavga.bgi", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+};
+
+TEST_P(RefusedDriver, NextFolderThenDataFolder) {
+  fs::create_directories(base_ / "data");
+  fs::create_directories(base_ / "more");
+  setenv("PATH", ((base_ / "path").string() + ":" + (base_ / "more").string()).c_str(), 1);
+  Refuse("cwd");
+  Put("egavga.bgi", "more");
+  EXPECT_EQ(GraphModeFrom(""), pc::VGA) << "a later PATH folder";
+  pc::closegraph();
+  fs::remove(base_ / "more" / "egavga.bgi");
+  Put("egavga.bgi", "data");
+  EXPECT_EQ(GraphModeFrom((base_ / "data").string()), pc::VGA) << "the data folder";
+  pc::closegraph();
+  Refuse("data");
+  const std::string why = std::string("[^\n]*/cwd/egavga.bgi: refused: ") + GetParam().why +
+                          "\n[^\n]*/data/egavga.bgi: refused: " + GetParam().why + "\n";
+  EXPECT_EXIT(GraphModeFrom((base_ / "data").string()), ::testing::ExitedWithCode(1), Failure(why));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedDriver,
+                         ::testing::Values(RefusedRow{"empty", Empty, "damaged, or no driver file"},
+                                           RefusedRow{"foreign", CgaDriver,
+                                                      "serves another adapter"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A data folder whose DOS form would not fit the driver directory is named as such.
+TEST_F(DriverSearch, DataFolderTooLongForTheDriverDirectory) {
+  fs::path deep = base_;
+  while (deep.string().size() < kDriverDirectorySize) deep /= "longname";
+  fs::create_directories(deep);
+  EXPECT_EXIT(GraphModeFrom(deep.string()), ::testing::ExitedWithCode(1),
+              Failure(std::string(kAny) +
+                      ": too long for the driver directory \\(79 characters in DOS form\\)\n"));
 }
 
 // The palette entries as RGB, in the EGA colour numbering.

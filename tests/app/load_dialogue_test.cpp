@@ -11,6 +11,7 @@
 
 #include "platform/pc/machine.h"
 #include "quotes/series.h"
+#include "quotes/week_line.h"
 #include "tests/platform/dos/tree.h"
 #include "tests/support/scripted_display.h"
 #include "textwin/window.h"
@@ -84,7 +85,7 @@ TEST_F(LoadDialogue, ReadsTheChosenFileAndClosesTheSplash) {
 
 TEST_F(LoadDialogue, ManyWeeksAreCutWithAMessage) {
   std::string text;
-  for (int i = 0; i < 32800; ++i) text += "01/04/88 100 10 9 9 1/2\n";
+  for (int i = 0; i < 32800; ++i) text += WeekLine({1, 4, 88}, 100, 10, 9, 9.5);
   tree.file("LONG.TXT", text);
   test::InDirectory in(tree.root());
   Attach({{"{Down}{Enter}"}, {"x"}});

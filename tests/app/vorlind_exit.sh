@@ -30,8 +30,19 @@ same() {
 farewell=$'Vorlind\nThat\'s All Folks\n'
 run escape 0 '{Esc}' "$samples" "$bin:/usr/bin:/bin"
 same escape "$farewell"
+# Started from elsewhere, its folder not on PATH: the driver files come from its own.
+run "own folder" 0 '{Esc}' "$empty" "/usr/bin:/bin"
+same "own folder" "$farewell"
+# A damaged driver file in the working folder does not stop it either.
+: > "$empty/egavga.bgi"
+run "refused file" 0 '{Esc}' "$empty" "/usr/bin:/bin"
+same "refused file" "$farewell"
+rm "$empty/egavga.bgi"
+# A copy with no driver files anywhere names where it looked.
+mkdir "$empty/bin" && cp "$vorlind" "$empty/bin/"
+vorlind=$empty/bin/vorlind
 run "no driver files" 1 'x' "$empty" "/usr/bin:/bin"
-same "no driver files" $'Error in Graph Mode - *.bgi files must be on path\n'
+same "no driver files" $'Error in Graph Mode - *.bgi files must be on path\nSearched: '"$empty, /usr/bin, /bin, $empty/bin"$'\n'
 
 [ "$failures" -eq 0 ] && echo "vorlind exit: ok"
 exit $((failures > 0))

@@ -7,6 +7,8 @@ only markers, empty, a 200-character name) must give the series the reader's rul
 or the message that is due, within a time bound, and never a crash.
     hostile_quotes_test.py VORLIND_CHART FIXTURE_DIR SCRATCH_DIR
 """
+import csv
+import io
 import json
 import math
 import os
@@ -63,10 +65,10 @@ def png_size(path):
 
 
 def csv_rows(text):
-    lines = text.decode().splitlines()
-    if not lines or lines[0] != "week,vol,hi,low,last,trend,flow":
+    rows = list(csv.reader(io.StringIO(text.decode(), newline="")))
+    if not rows or rows[0] != ["week", "date", "vol", "hi", "low", "last", "trend", "flow"]:
         return None
-    return [[float(v) for v in line.split(",")[1:]] for line in lines[1:]]
+    return [[float(v) for v in row[2:]] for row in rows[1:]]
 
 
 def same(a, b):
@@ -135,13 +137,13 @@ check("NUL bytes", fixture("nul-bytes.txt"), weeks=[[1000, 0, 0, 0], [3000, 14, 
 # A carriage return alone ends no line: both records are one line, the second's date a fraction.
 check("CR-only line ends", fixture("cr-only-line-ends.txt"), weeks=[[1000, 12, 11.958, 1100]])
 check("Ctrl-Z ends a text file", fixture("ctrl-z-ends-the-file.txt"), weeks=[[1000, 12, 11, 11.5], [1100, 13, 12, 12.5]])
-check("exponents past the double range", fixture("exponents.txt"), name=" EXPONENTS\n", purchase=None,
+check("exponents past the double range", fixture("exponents.txt"), name="EXPONENTS", purchase=None,
       weeks=[[INF, 12, 11, 11.5], [1000, 0, 11, 11.5], [1000, 12, 11, INF], [11, 11.5, 0, 0], [1000, 12, 11, INF]])
 check("zero and missing denominators", fixture("zero-and-missing-denominators.txt"),
       weeks=[[1000, 12, 11.875, 12.25], [1000, 11.875, 12.25, 0], [1000, 12, 11, 12], [1000, 12, 11, 0]])
 # The name line is read 79 characters at a time: the name is its first read after the marker.
 check("name line of 200 characters", fixture("name-line-200.txt"), weeks=[[1000, 12, 11, 11.5]],
-      name=" " + "".join(chr(ord("A") + i % 26) for i in range(70)))
+      name="".join(chr(ord("A") + i % 26) for i in range(70)))
 check("tabs are not blanks", fixture("tab-separated.txt"), status=1, err=NO_WEEK)
 check("UTF-16", fixture("utf-16.txt"), status=1, err=NO_WEEK)
 check("no final new line", fixture("no-final-newline.txt"), weeks=[[1000, 12, 11, 11.5], [1100, 13, 12, 12]])

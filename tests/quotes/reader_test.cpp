@@ -18,8 +18,10 @@
 #include "quotes/lineval.h"
 #include "quotes/reader.h"
 #include "tools/batch_front_end.h"
+#include "quotes/week_line.h"
 
 using namespace std::string_view_literals;
+using namespace std::string_literals;
 
 namespace {
 
@@ -70,6 +72,33 @@ TEST(ReadQuoteFile, DataLines) {
     EXPECT_EQ(Values(0), c.values) << c.name;
     EXPECT_STREQ(ChartName, c.chart_name) << c.name;
   }
+}
+
+// The date text kept for each week, from the digits before the first slash to the blank
+// that ends the date, or a comma date's six digits.
+TEST(ReadQuoteFile, WeekDates) {
+  struct {
+    std::string_view line;
+    const char* date;
+  } cases[] = {
+      {"01/05/88 1 2 3 4\n", "01/05/88"},
+      {"Week 1/5/88 1 2 3 4\n", "1/5/88"},
+      {"on 01/05/1988 1 2 3 4\n", "01/05/1988"},
+      {"/5/88 1 2 3 4\n", "/5/88"},
+      {"1/5/88x,y 1 2 3 4\n", "1/5/88x,y"},
+      {"880105, 1 2 3 4\n", "880105"},
+      {"x880105,1 2 3 4\n", "880105"},
+  };
+  for (const auto& c : cases) {
+    Load(c.line);
+    ASSERT_EQ(NumberWeeks, 1) << c.line;
+    EXPECT_STREQ(WeekDates[0].text, c.date) << c.line;
+  }
+  std::string long_date = "1/5/" + std::string(60, '8');
+  Load(long_date + " 1 2 3 4\n01/12/88 1 2 3 4\n");
+  ASSERT_EQ(NumberWeeks, 2);
+  EXPECT_EQ(WeekDates[0].text, long_date);
+  EXPECT_STREQ(WeekDates[1].text, "01/12/88");
 }
 
 const char* const kNotDataLines[] = {
@@ -126,7 +155,7 @@ TEST(ReadQuoteFile, Markers) {
 
 TEST(ReadQuoteFile, TrendAndFlow) {
   std::string text;
-  for (int i = 1; i <= 15; ++i) text += "01/05/88 1000 20 0 " + std::to_string(i) + "\n";
+  for (int i = 1; i <= 15; ++i) text += WeekLine({1, 5, 88}, 1000, 20, 0, i);
   Load(text);
   ASSERT_EQ(NumberWeeks, 15);
   EXPECT_EQ(data[0].trend, 1);
@@ -162,6 +191,41 @@ TEST(ReadQuoteFile, LinesLongerThan79AreSplit) {
   EXPECT_STREQ(ChartName, "02/05/88");
 }
 
+// Everything the globals say about a load, to compare two loads.
+std::string Snapshot() {
+  std::string out = std::string(StockName) + "|" + ChartName + "|" + std::to_string(PurchasePrice) + "|" +
+                    std::to_string(PurchaseWeek) + "|" + std::to_string(WeeksTruncated) + "|";
+  for (int i = 0; i < NumberWeeks; ++i) {
+    out += WeekDates[i].text;
+    out.append(reinterpret_cast<const char*>(&data[i]), sizeof(Week));
+  }
+  return out;
+}
+
+// Text taken from the file before, then the file: the reads are those of the whole file,
+// wherever the cut falls (inside a line, inside a read of 79 characters, at a NUL).
+TEST(ReadQuoteFile, TextReadAlreadyComesFirst) {
+  std::string text = "**NAME** ACME\n01/05/88 1000 12 11 11.5\n" + std::string(78, 'x') +
+                     " 01/12/88 2000 13 12 12.5\n**PRICE** 12\n01/19/88 3\0 4 5 6\n01/26/88 1 2 3 4"s;
+  Load(text);
+  const std::string whole = Snapshot();
+  ASSERT_EQ(NumberWeeks, 4);  // the line of 78 x is read in two: its second read is a week
+  ReadQuoteText(text);
+  EXPECT_EQ(Snapshot(), whole);
+  std::string path = testing::TempDir() + "vorlind-rest-" + std::to_string(getpid()) + ".txt";
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << text.substr(cut);
+    }
+    pc::FILE* file = dos::open_host_file(path.c_str());
+    ASSERT_NE(file, nullptr);
+    ReadQuoteFile(file, std::string_view(text).substr(0, cut));
+    ASSERT_EQ(Snapshot(), whole) << "cut at " << cut;
+  }
+  unlink(path.c_str());
+}
+
 // --- growth of the array -----------------------------------------------------
 
 std::vector<std::size_t> growth_sizes;
@@ -176,7 +240,7 @@ void* CountingRealloc(void* block, std::size_t size) {
 std::string Weeks(int count) {
   std::string text;
   text.reserve(static_cast<std::size_t>(count) * 22);
-  for (int i = 0; i < count; ++i) text += "01/05/88 " + std::to_string(i) + " 2 3 4\n";
+  for (int i = 0; i < count; ++i) text += WeekLine({1, 5, 88}, i, 2, 3, 4);
   return text;
 }
 

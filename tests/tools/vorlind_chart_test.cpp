@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "quotes/week_line.h"
+
 namespace {
 
 struct Result {
@@ -100,24 +102,61 @@ TEST(VorlindChart, Csv) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out,
-            "week,vol,hi,low,last,trend,flow\n"
-            "0,1000,12.375,11.875,12.25,12.25,0\n"
-            "1,2000,13,12,13,12.625,1500\n"
-            "2,3000,inf,12,inf,inf,inf\n"
-            "3,4000,14,13,14,inf,-inf\n");
+            "week,date,vol,hi,low,last,trend,flow\n"
+            "0,01/05/88,1000,12.375,11.875,12.25,12.25,0\n"
+            "1,880112,2000,13,12,13,12.625,1500\n"
+            "2,01/19/88,3000,inf,12,inf,inf,inf\n"
+            "3,01/26/88,4000,14,13,14,inf,-inf\n");
+}
+
+// A week's date as its line writes it, whatever text stands before it; quoted where
+// it holds a comma or a quote.
+TEST(VorlindChart, CsvDates) {
+  Result r = RunTool({"--csv", Write("dates.txt",
+                                     "Week 1/5/88 1 2 3 4\n01/12/1988 1 2 3 4\nx 1/19/8,8 1 2 3 4\n"
+                                     "1/26/8\"8 1 2 3 4\n\xe9 2/2/88\xe9 1 2 3 4\n")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "week,date,vol,hi,low,last,trend,flow\n"
+            "0,1/5/88,1,2,3,4,4,0\n"
+            "1,01/12/1988,1,2,3,4,4,0\n"
+            "2,\"1/19/8,8\",1,2,3,4,4,0\n"
+            "3,\"1/26/8\"\"8\",1,2,3,4,4,0\n"
+            "4,2/2/88\xce\x98,1,2,3,4,4,0\n");
 }
 
 TEST(VorlindChart, Json) {
   Result r = RunTool({"--json", Write("small.txt", kSmall)});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "{\"name\":\" ACME \\\"CORP\\\" \xc3\xa9\\n\",\"date\":\"01/26/88\",\"purchase_price\":1250.5,"
+            "{\"name\":\"ACME \\\"CORP\\\" \xc3\xa9\",\"date\":\"01/26/88\",\"purchase_price\":1250.5,"
             "\"purchase_week\":0,\"number_weeks\":4,\"weeks\":[\n"
-            "{\"vol\":1000,\"hi\":12.375,\"low\":11.875,\"last\":12.25,\"trend\":12.25,\"flow\":0},\n"
-            "{\"vol\":2000,\"hi\":13,\"low\":12,\"last\":13,\"trend\":12.625,\"flow\":1500},\n"
-            "{\"vol\":3000,\"hi\":null,\"low\":12,\"last\":null,\"trend\":null,\"flow\":null},\n"
-            "{\"vol\":4000,\"hi\":14,\"low\":13,\"last\":14,\"trend\":null,\"flow\":null}\n"
+            "{\"date\":\"01/05/88\",\"vol\":1000,\"hi\":12.375,\"low\":11.875,\"last\":12.25,\"trend\":12.25,"
+            "\"flow\":0},\n"
+            "{\"date\":\"880112\",\"vol\":2000,\"hi\":13,\"low\":12,\"last\":13,\"trend\":12.625,\"flow\":1500},\n"
+            "{\"date\":\"01/19/88\",\"vol\":3000,\"hi\":null,\"low\":12,\"last\":null,\"trend\":null,"
+            "\"flow\":null},\n"
+            "{\"date\":\"01/26/88\",\"vol\":4000,\"hi\":14,\"low\":13,\"last\":14,\"trend\":null,\"flow\":null}\n"
             "]}\n");
+}
+
+// The name loses the blank after its marker and its line end, and keeps what else it
+// holds; UTF-8 stays UTF-8.
+TEST(VorlindChart, JsonName) {
+  struct {
+    const char* line;
+    const char* name;
+  } cases[] = {
+      {"**NAME** ACME CORP\n", "ACME CORP"},
+      {"**NAME**ACME\n", "ACME"},
+      {"**NAME** Caf\xc3\xa9 M\xc3\xbcller \xe2\x82\xac\n", "Caf\xc3\xa9 M\xc3\xbcller \xe2\x82\xac"},
+      {"**NAME** CAF\x90 \xc3\n", "CAF\xc3\x89 \xe2\x94\x9c"},  // not UTF-8: code page 437
+      {"**NAME** ACME", "ACME"},  // no line end at the end of the file
+  };
+  for (const auto& c : cases) {
+    Result r = RunTool({"--json", Write("name.txt", std::string(c.line) + "\n01/05/88 1 2 3 4\n")});
+    EXPECT_EQ(r.out.substr(0, r.out.find(",\"date\"")), std::string("{\"name\":\"") + c.name + "\"") << c.line;
+  }
 }
 
 struct BadCase {
@@ -184,12 +223,12 @@ TEST(VorlindChart, WriteErrorIsAFailure) {
 
 TEST(VorlindChart, WarnsWhenWeeksAreLeftOut) {
   std::string text;
-  for (int i = 0; i < 32768; ++i) text += "01/05/88 " + std::to_string(i) + " 2 3 4\n";
+  for (int i = 0; i < 32768; ++i) text += WeekLine({1, 5, 88}, i, 2, 3, 4);
   Result r = RunTool({"--csv", Write("too-many.txt", text)});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("warning: only the first 32767 weeks were read"), std::string::npos) << r.err;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 32768);  // header and 32767 weeks
-  EXPECT_NE(r.out.find("\n32766,32766,2,3,4,"), std::string::npos);
+  EXPECT_NE(r.out.find("\n32766,01/05/88,32766,2,3,4,"), std::string::npos);
 }
 
 }  // namespace
@@ -211,7 +250,7 @@ TEST(VorlindChart, Samples) {
       {"BIGCAP.TXT", "\"purchase_price\":1250.5,"},
       {"NONAME.TXT", "{\"name\":\"\","},
       {"FRACTION.TXT", "\"number_weeks\":52,"},
-      {"acme-weekly-2023.txt", "\"name\":\" ACME CORP\\n\",\"date\":\"12/25/23\""},
+      {"acme-weekly-2023.txt", "\"name\":\"ACME CORP\",\"date\":\"12/25/23\""},
       {"globex-1987-crash.txt", "\"purchase_week\":12,"},
       {"1990s/INITECH.TXT", "\"number_weeks\":520,"},
       {"1990s/GLOBEX.TXT", "\"date\":\"961223\""},

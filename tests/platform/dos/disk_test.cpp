@@ -296,23 +296,28 @@ TEST(SearchPath, WorkingDirectoryThenPathInOrder) {
   t.dir("one");
   t.dir("Two Bin");
   t.file("one/egavga.bgi");
-  t.file("Two Bin/EgaVga.BGI");
+  t.file("one/att.bgi");
+  t.file("Two Bin/EGAVGA.BGI");
   t.file("Two Bin/cga.bgi");
+  t.file("Two Bin/Att.Bgi");  // neither the name as asked nor its upper or lower case
   t.dir("one/CGA.BGI");  // a directory of that name is no answer
   std::string old_path = getenv("PATH") ? getenv("PATH") : "";
   setenv("PATH", (t.host("none") + ":" + t.host("Two Bin") + ":" + t.host("one")).c_str(), 1);
   test::InDirectory in(t.host("cwd"));
   const char* found = pc::searchpath("egavga.bgi");
   ASSERT_NE(found, nullptr);
-  EXPECT_EQ(std::string(found), t.dos("TwoBin~") + "\\EgaVga.BGI");
+  EXPECT_EQ(std::string(found), t.dos("TwoBin~") + "\\EGAVGA.BGI");
   found = pc::searchpath("CGA.BGI");
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(std::string(found), t.dos("TwoBin~") + "\\cga.bgi");
+  found = pc::searchpath("att.bgi");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(std::string(found), t.dos("one") + "\\att.bgi");
   t.file("cwd/EGAVGA.BGI");
   found = pc::searchpath("egavga.bgi");
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(std::string(found), t.dos("cwd") + "\\EGAVGA.BGI");  // the working directory first
-  EXPECT_EQ(pc::searchpath("att.bgi"), nullptr);
+  EXPECT_EQ(pc::searchpath("herc.bgi"), nullptr);
   setenv("PATH", old_path.c_str(), 1);
 }
 

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/disk.h"
+#include "platform/dos/data_folder.h"
 #include "platform/gfx/surface.h"
+#include "platform/graphics.h"
 #include "platform/pc/machine.h"
 
 namespace gfxtest {
@@ -50,6 +52,9 @@ class GfxTest : public ::testing::Test {
     }
     fs::current_path(dir_);
     ::unsetenv("VORLIND_ADAPTER");
+    // The build's own files would stand in for every file a test removes or damages.
+    old_data_folder_ = pc::datafolder();
+    dos::set_data_folder("");
   }
 
   void TearDown() override {
@@ -58,6 +63,7 @@ class GfxTest : public ::testing::Test {
     ::unsetenv("VORLIND_ADAPTER");
     fs::current_path(old_dir_);
     fs::remove_all(dir_);
+    dos::set_data_folder(old_data_folder_);
   }
 
   // initgraph with detection of `adapter`; the driver number or the negative code.
@@ -100,6 +106,7 @@ class GfxTest : public ::testing::Test {
   }
 
   fs::path dir_, old_dir_;
+  std::string old_data_folder_;
   int mode_ = -1;
 };
 

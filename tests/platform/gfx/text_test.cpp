@@ -79,6 +79,22 @@ TEST_F(GfxTest, MissingOrDamagedFontFallsBackToTheBuiltInFont) {
   EXPECT_EQ(textheight("Ab"), 8) << "user size in the built-in font is size 1";
 }
 
+// A font missing from the driver directory, or refused there, is read from the data folder.
+TEST_F(GfxTest, FontMissingOrRefusedInTheDriverDirectoryComesFromTheDataFolder) {
+  const gfxtest::fs::path data = dir_ / "data";
+  gfxtest::fs::create_directory(data);
+  for (const char* name : {"TRIP.CHR", "LITT.CHR"})
+    gfxtest::fs::copy_file(dir_ / name, data / name);
+  gfxtest::fs::remove(dir_ / "TRIP.CHR");
+  gfxtest::write_bytes(dir_ / "LITT.CHR", {});
+  dos::set_data_folder(data.string());
+  ASSERT_EQ(open("vga"), VGA);
+  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
+  EXPECT_EQ(textheight("A"), 8);
+  settextstyle(SMALL_FONT, HORIZ_DIR, 0);
+  EXPECT_EQ(textheight("A"), 9);
+}
+
 TEST_F(GfxTest, FontIsReadOnFirstUseFromTheDriverDirectory) {
   const std::vector<std::uint8_t> triplex = gfxtest::read_bytes(dir_ / "TRIP.CHR");
   gfxtest::fs::remove(dir_ / "TRIP.CHR");
