@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/frontends/front_end.h"
+#include "platform/pc/front_end.h"
 
 namespace chart_tool {
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/dos/host_file.h"
+#include "platform/pc/errors.h"
 
 namespace chart_tool {
 
@@ -29,7 +30,7 @@ pc::FILE* open_quote_file(const char* path, std::string* reason) {
     return nullptr;
   }
   pc::FILE* file = dos::open_host_file(path);
-  if (file == nullptr) *reason = dos::last_error_text();
+  if (file == nullptr) *reason = machine::last_error_text();
   return file;
 }
 

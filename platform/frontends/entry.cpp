@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/frontends/front_end.h"
+#include "platform/frontends/front_ends.h"
 #include "platform/pc/machine.h"
 #include "platform/program.h"
 
@@ -21,8 +21,11 @@ void print_help() {
       "\nCharts a security's weekly quotes. Pick a quote file in the file picker (arrows,\n"
       "Enter opens a folder or charts a file, F1 another drive, Esc quits); a key after\n"
       "the price and volume chart shows the flow chart, another key goes back.\n"
-      "\nEnvironment:\n"
-      "  VORLIND_DISPLAY  terminal, window or headless (default: the terminal when\n"
+      "\nEnvironment:\n",
+      stdout);
+  std::printf("  VORLIND_DISPLAY  %s (default: the terminal when\n",
+              frontend::front_end_names().c_str());
+  std::fputs(
       "                   started from one, else a window when a display is set)\n"
       "  VORLIND_ADAPTER  vga, ega, cga, mcga or att400 (default vga)\n"
       "  NO_COLOR         show the text screens as on a monochrome display\n"
@@ -33,8 +36,9 @@ void print_help() {
 }
 
 void print_version() {
-  std::printf("vorlind %s\nfront ends: %s%sheadless\n", VORLIND_VERSION,
-              VORLIND_HAVE_TERMINAL ? "terminal " : "", VORLIND_HAVE_WINDOW ? "window " : "");
+  std::printf("vorlind %s\nfront ends:", VORLIND_VERSION);
+  for (const frontend::FrontEndRow& row : frontend::front_ends()) std::printf(" %s", row.name);
+  std::printf("\n");
 }
 
 int usage_error(const char* what, const char* argument) {
@@ -69,7 +73,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   machine::State& pc = machine::state();
-  pc.equipment = front_end->colour() ? machine::kEquipmentColour80 : machine::kEquipmentMono80;
+  pc.equipment = frontend::equipment_word(*front_end);
   pc.mark_all_changed();
   frontend::attach(std::move(front_end));
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 namespace winfont {
-extern const fontgen::BitmapFont<frontend::window::kGlyphHeight> kUni2Vga14;
+extern const gfx::BitmapFont<frontend::window::kGlyphHeight> kUni2Vga14;
 }
 
 namespace frontend::window {

@@ -107,6 +107,35 @@ TEST_F(WindowText, CellsInPcColoursAndBlink) {
   }
 }
 
+// NO_COLOR reaches the window through the equipment word: the monochrome look.
+TEST_F(WindowText, MonochromeEquipmentShowsTheMonochromeLook) {
+  struct Case {
+    const char* name;
+    std::uint8_t attribute;
+    int fg, bg;  // colour numbers expected
+    bool glyph_shown, underline;
+  };
+  const Case cases[] = {
+      {"normal", 0x07, 7, 0, true, false},
+      {"colours become grey", 0x1E, 15, 0, true, false},
+      {"light background is reverse video", 0x71, 0, 7, true, false},
+      {"foreground 1 is underlined", 0x01, 7, 0, true, true},
+      {"bright foreground 1 is bright and underlined", 0x09, 15, 0, true, true},
+      {"black on black shows nothing", 0x00, 7, 0, false, false},
+  };
+  pc.equipment = machine::kEquipmentMono80;
+  for (const Case& c : cases) {
+    pc.cell(3, 79) = {'A', c.attribute};
+    frontend::window::draw_text(pc, true, picture);
+    std::string expected = c.glyph_shown ? glyph_mask('A') : std::string(8 * 14, '0');
+    if (c.underline) expected.replace(13 * 8, 8, std::string(8, '1'));
+    EXPECT_EQ(cell_mask(picture, 3, 79, kTextColours[static_cast<std::size_t>(c.fg)],
+                        kTextColours[static_cast<std::size_t>(c.bg)]),
+              expected)
+        << c.name;
+  }
+}
+
 TEST_F(WindowText, CursorTakesItsScanLines) {
   struct Case {
     const char* name;

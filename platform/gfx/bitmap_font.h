@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace fontgen {
+namespace gfx {
 
 template <std::size_t Height>
 struct BitmapFont {
@@ -19,4 +19,4 @@ struct BitmapFont {
   }
 };
 
-}  // namespace fontgen
+}  // namespace gfx

@@ -1,11 +1,9 @@
 // The reason of the last failed disk or file operation.
-#include "platform/dos/errors.h"
+#include "platform/pc/errors.h"
 
 #include <cstring>
 
-#include "platform/dos/host_file.h"
-
-namespace dos {
+namespace machine {
 
 namespace {
 std::string& last_error() {
@@ -20,4 +18,4 @@ void set_errno_error(int error) { last_error() = std::strerror(error); }
 
 const char* last_error_text() { return last_error().c_str(); }
 
-}  // namespace dos
+}  // namespace machine
