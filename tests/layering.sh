@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Includes go one way: the program's folders see the PC only through the four platform
 # headers; inside the platform, pc is the base, dos is on it, gfx on dos, and the front
-# ends over all three, each front end on its own. A wrong-way include fails the test.
+# ends over all three, each front end on its own; each tool on its own. A wrong-way
+# include fails the test.
 set -u
 top=${1:-.}
 cd "$top" || exit 2
@@ -33,6 +34,14 @@ for folder in platform/frontends/*/; do
   name=$(basename "$folder")
   others=$(cd platform/frontends && ls -d */ 2>/dev/null | tr -d / | grep -vx "$name" | paste -sd'|')
   [ -n "$others" ] && refuse "${folder%/}" "another front end" "platform/frontends/($others)/"
+done
+
+# The tools share tools/cli/ and the program's folders; no tool includes another.
+for folder in tools/*/; do
+  name=$(basename "$folder")
+  [ "$name" = cli ] && continue
+  others=$(cd tools && ls -d */ 2>/dev/null | tr -d / | grep -vx -e "$name" -e cli | paste -sd'|')
+  [ -n "$others" ] && refuse "${folder%/}" "another tool" "tools/($others)/"
 done
 
 [ $status -eq 0 ] && echo "layering: ok"

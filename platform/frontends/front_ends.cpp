@@ -18,13 +18,16 @@ bool set(const char* variable) {
 bool on_a_terminal() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }
 bool display_set() { return set("DISPLAY") || set("WAYLAND_DISPLAY"); }
 
-std::unique_ptr<FrontEnd> headless(std::string*) { return make_headless(nullptr); }
+std::unique_ptr<FrontEnd> terminal(const FrontEndOptions&, std::string* error) { return make_terminal(error); }
+std::unique_ptr<FrontEnd> window(const FrontEndOptions&, std::string* error) { return make_window(error); }
+std::unique_ptr<FrontEnd> headless(const FrontEndOptions&, std::string*) { return make_headless(nullptr); }
 
 // A terminal that cannot be used (TERM unknown, too limited) leaves the window.
 constexpr FrontEndRow kFrontEnds[] = {
-    {"terminal", make_terminal, on_a_terminal},
-    {"window", make_window, display_set},
+    {"terminal", terminal, on_a_terminal},
+    {"window", window, display_set},
     {"headless", headless, nullptr},
+    {"browser", make_browser, nullptr},
 };
 
 }  // namespace
@@ -41,20 +44,20 @@ std::string front_end_names() {
   return names;
 }
 
-std::unique_ptr<FrontEnd> choose(std::string* error) {
-  const char* wanted = std::getenv("VORLIND_DISPLAY");
-  if (wanted != nullptr && *wanted != '\0') {
+std::unique_ptr<FrontEnd> choose(std::string_view wanted, const FrontEndOptions& options, std::string* error) {
+  if (!wanted.empty()) {
     for (const FrontEndRow& row : front_ends())
-      if (std::string_view(wanted) == row.name) return row.make(error);
+      if (wanted == row.name) return row.make(options, error);
+    // --display names are checked with the command line: this one came from the variable.
     if (error != nullptr)
-      *error = std::string("VORLIND_DISPLAY is \"") + wanted + "\"; it must be " + front_end_names();
+      *error = "VORLIND_DISPLAY is \"" + std::string(wanted) + "\"; it must be " + front_end_names();
     return nullptr;
   }
   bool tried = false;
   for (const FrontEndRow& row : front_ends()) {
     if (row.fits_here == nullptr || !row.fits_here()) continue;
     tried = true;
-    if (auto front_end = row.make(error)) return front_end;
+    if (auto front_end = row.make(options, error)) return front_end;
   }
   if (!tried && error != nullptr)
     *error = "no terminal and no display (VORLIND_DISPLAY=headless reads keys from standard input)";

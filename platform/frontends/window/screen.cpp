@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
-#include "platform/frontends/window/text_font.h"
+#include "platform/gfx/text_font.h"
 
 namespace frontend::window {
+
+using namespace gfx::text_mode;
 
 const std::array<std::uint32_t, 16> kTextColours = {
     0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,

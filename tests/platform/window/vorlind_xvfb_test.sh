@@ -21,26 +21,25 @@ export PATH="$(dirname "$vorlind"):$PATH"  # the driver and font files
 farewell=$'Vorlind\nThat\'s All Folks'
 
 # Screenshots until two in a row are the same: the program waits for a key.
+held_still() {
+  sleep 0.2
+  mv "$out/$1.png" "$out/$1-before.png"
+  shot "$1" && [ "$(differing "$out/$1.png" "$out/$1-before.png")" = 0 ]
+}
 settle() {
   shot "$1"
-  for _ in $(seq 50); do
-    sleep 0.2
-    mv "$out/$1.png" "$out/$1-before.png"
-    shot "$1"
-    [ "$(differing "$out/$1.png" "$out/$1-before.png")" = 0 ] && break
-  done
+  until_ok held_still "$1"
   rm -f "$out/$1-before.png"
   back "$1" "$2"
 }
 # Screenshots until one, scaled back, is the picture REF; says how far it is off.
 await_picture() {
   local name=$1 size=$2 ref=$3 off
-  for _ in $(seq 50); do
-    shot "$name" && back "$name" "$size"
-    off=$(differing "$out/$name-back.png" "$ref" "$out/$name-diff.png")
-    [ "$off" = 0 ] && break
-    sleep 0.2
-  done
+  picture_shown() {
+    shot "$name" && back "$name" "$size" && off=$(differing "$out/$name-back.png" "$ref" "$out/$name-diff.png") &&
+      [ "$off" = 0 ]
+  }
+  until_ok picture_shown
   echo "$name: $off pixels differ from $(basename "$ref")"
   [ "$off" = 0 ] || fail "$name: the window does not show the chart drawn (see $out/$name-diff.png)"
 }
@@ -50,9 +49,7 @@ start() {
   find_window vorlind
 }
 finish() {
-  timeout 20 tail --pid="$app_pid" -f /dev/null
-  wait "$app_pid"; local status=$?
-  app_pid=
+  await_end "$1"
   [ "$status" -eq 0 ] || fail "$1: exit status $status"
   [ "$(cat "$out/$1.out")" = "$farewell" ] || fail "$1: printed '$(cat "$out/$1.out")', not the farewell"
   [ ! -s "$out/$1.err" ] || fail "$1: said '$(cat "$out/$1.err")'"

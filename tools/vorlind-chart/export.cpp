@@ -1,5 +1,5 @@
 // CSV and JSON export of the weekly series.
-#include "tools/export.h"
+#include "tools/vorlind-chart/export.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "platform/pc/cp437.h"
 #include "quotes/series.h"
 
-namespace chart_tool {
+namespace vorlind_chart {
 
 namespace {
 
@@ -164,4 +164,4 @@ std::string series_json() {
   return out;
 }
 
-}  // namespace chart_tool
+}  // namespace vorlind_chart

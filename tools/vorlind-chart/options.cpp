@@ -1,37 +1,19 @@
 // Option parsing of vorlind-chart.
-#include "tools/options.h"
+#include "tools/vorlind-chart/options.h"
 
 #include <array>
 #include <string_view>
 
-namespace chart_tool {
+#include "tools/cli/options.h"
+
+namespace vorlind_chart {
+
+using cli::is_option;
+using cli::take_value;
 
 namespace {
 
 constexpr std::array<std::string_view, 5> kAdapters = {"vga", "ega", "cga", "mcga", "att400"};
-
-// "--name VALUE" or "--name=VALUE"; *index moves past what was used.
-bool take_value(std::string_view name, int argc, const char* const* argv, int* index, std::string* value,
-                std::string* error) {
-  std::string_view arg = argv[*index];
-  if (arg.size() > name.size() && arg[name.size()] == '=') {
-    *value = arg.substr(name.size() + 1);
-  } else if (*index + 1 < argc) {
-    *value = argv[++*index];
-  } else {
-    *error = std::string(name) + " needs a value";
-    return false;
-  }
-  if (value->empty()) {
-    *error = std::string(name) + " needs a value";
-    return false;
-  }
-  return true;
-}
-
-bool is_option(std::string_view arg, std::string_view name) {
-  return arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=');
-}
 
 }  // namespace
 
@@ -103,4 +85,4 @@ Command parse_options(int argc, const char* const* argv, Options* options, std::
   return Command::run;
 }
 
-}  // namespace chart_tool
+}  // namespace vorlind_chart

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-namespace chart_tool {
+namespace vorlind_chart {
 
 // Shortest text that reads back as the same double; inf, -inf, nan when not finite.
 std::string number_text(double value);
@@ -20,4 +20,4 @@ std::string series_csv();
 // are not finite.
 std::string series_json();
 
-}  // namespace chart_tool
+}  // namespace vorlind_chart

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-namespace chart_tool {
+namespace vorlind_chart {
 
 // Draws the price chart of the loaded series and writes it to price_png, then draws the
 // flow chart over it and writes that to flow_png; an empty name skips its picture. The
@@ -11,4 +11,4 @@ namespace chart_tool {
 // standard error; a graphics start-up that fails ends the process as the program's does.
 int write_charts(const std::string& price_png, const std::string& flow_png);
 
-}  // namespace chart_tool
+}  // namespace vorlind_chart

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "tools/export.h"
+#include "tools/vorlind-chart/export.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ TEST(NumberText, ShortestRoundTrip) {
                {4e-320, "4e-320"},  {inf, "inf"},           {-inf, "-inf"},
                {std::numeric_limits<double>::quiet_NaN(), "nan"}, {-std::numeric_limits<double>::quiet_NaN(), "nan"}};
   for (const auto& c : cases) {
-    EXPECT_EQ(chart_tool::number_text(c.value), c.text);
+    EXPECT_EQ(vorlind_chart::number_text(c.value), c.text);
     if (std::isfinite(c.value)) {
-      EXPECT_EQ(std::strtod(chart_tool::number_text(c.value).c_str(), nullptr), c.value);
+      EXPECT_EQ(std::strtod(vorlind_chart::number_text(c.value).c_str(), nullptr), c.value);
     }
   }
 }
@@ -46,7 +46,7 @@ TEST(JsonString, EscapesAndCodePage437) {
       {"\xe2\x82", "\"\xce\x93\xc3\xa9\""},                          // cut short
       {"", "\"\""},
   };
-  for (const auto& c : cases) EXPECT_EQ(chart_tool::json_string(c.bytes), c.json) << c.bytes;
+  for (const auto& c : cases) EXPECT_EQ(vorlind_chart::json_string(c.bytes), c.json) << c.bytes;
 }
 
 }  // namespace

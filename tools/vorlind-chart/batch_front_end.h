@@ -5,7 +5,7 @@
 
 #include "platform/pc/front_end.h"
 
-namespace chart_tool {
+namespace vorlind_chart {
 
 class BatchFrontEnd final : public frontend::FrontEnd {
  public:
@@ -19,4 +19,4 @@ class BatchFrontEnd final : public frontend::FrontEnd {
   std::string screen_text_;  // the non-blank text rows last presented
 };
 
-}  // namespace chart_tool
+}  // namespace vorlind_chart

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/options.h"
+#include "tools/vorlind-chart/options.h"
 
 namespace {
 
-using chart_tool::Command;
+using vorlind_chart::Command;
 
 struct OptionsCase {
   const char* name;
@@ -41,9 +41,9 @@ TEST(ParseOptions, Table) {
   for (const OptionsCase& c : kCases) {
     std::vector<const char*> argv = {"vorlind-chart"};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    chart_tool::Options options;
+    vorlind_chart::Options options;
     std::string error;
-    Command command = chart_tool::parse_options(static_cast<int>(argv.size()), argv.data(), &options, &error);
+    Command command = vorlind_chart::parse_options(static_cast<int>(argv.size()), argv.data(), &options, &error);
     EXPECT_EQ(command, c.command) << c.name << ": " << error;
     if (c.command == Command::usage_error) {
       EXPECT_NE(error.find(c.error_part), std::string::npos) << c.name << ": " << error;
@@ -53,9 +53,9 @@ TEST(ParseOptions, Table) {
 
 TEST(ParseOptions, Values) {
   const char* argv[] = {"vorlind-chart", "--adapter=ega", "-o", "p.png", "--flow", "f.png", "--json", "--", "-x"};
-  chart_tool::Options options;
+  vorlind_chart::Options options;
   std::string error;
-  ASSERT_EQ(chart_tool::parse_options(9, argv, &options, &error), Command::run);
+  ASSERT_EQ(vorlind_chart::parse_options(9, argv, &options, &error), Command::run);
   EXPECT_EQ(options.adapter, "ega");
   EXPECT_EQ(options.price_png, "p.png");
   EXPECT_EQ(options.flow_png, "f.png");

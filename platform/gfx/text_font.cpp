@@ -1,15 +1,15 @@
 // The text-mode font: the converted console font plus hand-drawn glyphs for its gaps
 // (six characters it lacks or shows blank, the double box lines it folds onto single).
-#include "platform/frontends/window/text_font.h"
+#include "platform/gfx/text_font.h"
 
 #include <array>
 #include <cstdint>
 
-namespace winfont {
-extern const gfx::BitmapFont<frontend::window::kGlyphHeight> kUni2Vga14;
+namespace textfont {
+extern const gfx::BitmapFont<gfx::text_mode::kGlyphHeight> kUni2Vga14;
 }
 
-namespace frontend::window {
+namespace gfx::text_mode {
 
 namespace {
 
@@ -76,7 +76,7 @@ bool borrowed(const TextFont& font, std::uint8_t byte) {
 }
 
 TextFont build() {
-  TextFont font = winfont::kUni2Vga14;
+  TextFont font = textfont::kUni2Vga14;
   for (const HandGlyph& g : kHandGlyphs) {
     // Drawn here only where the font lacks the character, shows it blank (its
     // pilcrow) or borrows another's glyph (double lines as single): a font release
@@ -96,4 +96,4 @@ const TextFont& text_font() {
   return font;
 }
 
-}  // namespace frontend::window
+}  // namespace gfx::text_mode

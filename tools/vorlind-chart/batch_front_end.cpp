@@ -1,11 +1,11 @@
 // Batch front end: key waits end at once; the last text screen goes to standard error.
-#include "tools/batch_front_end.h"
+#include "tools/vorlind-chart/batch_front_end.h"
 
 #include <cstdio>
 
 #include "platform/pc/cp437.h"
 
-namespace chart_tool {
+namespace vorlind_chart {
 
 void BatchFrontEnd::present(const machine::State& pc) {
   if (pc.mode != machine::VideoMode::text) return;
@@ -33,4 +33,4 @@ void BatchFrontEnd::restore(std::string_view closing_text) {
   }
 }
 
-}  // namespace chart_tool
+}  // namespace vorlind_chart

@@ -2,7 +2,9 @@
 #pragma once
 #include <string>
 
-namespace chart_tool {
+#include "tools/cli/options.h"
+
+namespace vorlind_chart {
 
 struct Options {
   std::string adapter;     // vga ega cga mcga att400; empty: not given (vga)
@@ -13,11 +15,11 @@ struct Options {
   std::string quote_file;
 };
 
-enum class Command { run, help, version, usage_error };
+using cli::Command;
 
 // Parses argv; on usage_error *error says what is wrong.
 Command parse_options(int argc, const char* const* argv, Options* options, std::string* error);
 
 const char* usage_text();
 
-}  // namespace chart_tool
+}  // namespace vorlind_chart

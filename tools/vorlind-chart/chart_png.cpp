@@ -1,5 +1,5 @@
 // Charts as PNG: GraphMode's search and the driver's mode and palette, then the charts.
-#include "tools/chart_png.h"
+#include "tools/vorlind-chart/chart_png.h"
 
 #include <cstdio>
 
@@ -10,9 +10,11 @@
 #include "platform/gfx/png_writer.h"
 #include "platform/graphics.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/printable.h"
 #include "quotes/series.h"
+#include "tools/vorlind-chart/output_file.h"
 
-namespace chart_tool {
+namespace vorlind_chart {
 
 namespace {
 
@@ -27,8 +29,9 @@ bool font_loads(int font) {
 
 bool write(const std::string& path) {
   std::string why;
-  if (gfx::write_png(path, machine::state(), &why)) return true;
-  std::fprintf(stderr, "vorlind-chart: %s: %s\n", path.c_str(), why.c_str());
+  const auto png = [](std::FILE* file, std::string* reason) { return gfx::write_png(file, machine::state(), reason); };
+  if (write_output(path, png, &why)) return true;
+  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::printable(path).c_str(), why.c_str());
   return false;
 }
 
@@ -50,8 +53,8 @@ int write_charts(const std::string& price_png, const std::string& flow_png) {
   if (flow_png.empty()) return 0;
   if (PlotFlow(NumberWeeks, data) == 0)
     std::fprintf(stderr, "vorlind-chart: no flow to draw (every weekly flow is 0): %s shows the price chart alone\n",
-                 flow_png.c_str());
+                 machine::printable(flow_png).c_str());
   return write(flow_png) ? 0 : 1;
 }
 
-}  // namespace chart_tool
+}  // namespace vorlind_chart

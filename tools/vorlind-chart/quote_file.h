@@ -4,9 +4,9 @@
 
 #include "platform/disk.h"
 
-namespace chart_tool {
+namespace vorlind_chart {
 
 // The open file, or null with *reason set ("is a directory", "No such file or directory").
 pc::FILE* open_quote_file(const char* path, std::string* reason);
 
-}  // namespace chart_tool
+}  // namespace vorlind_chart
