@@ -95,7 +95,7 @@ bench: build
 
 # The charts at the week limit with our own extended type against the x87's.
 bench-extended: build
-	@tools/deps.sh $(BENCH_PACKAGES)
+	@scripts/deps.sh $(BENCH_PACKAGES)
 	@cmake -S . -B $(SOFT) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIND_WERROR=ON -DVORLIND_SOFT_EXTENDED=ON >/dev/null
 	@cmake --build $(SOFT) -j $(JOBS) --target bench_charts
 	bench/extended_cost.sh $(BUILD) $(SOFT)
