@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/disk.h"
 #include "quotes/reader.h"
+#include "text/fixed_text.h"
 #include "textwin/iscolor.h"
 #include "textwin/window.h"
 
@@ -36,15 +37,11 @@ bool DefaultPattern() {
   if (getcurdir(drive + 1, directory) != 0) return false;
   char pattern[kPathSize] = "x:\\";
   pattern[0] = static_cast<char>('A' + drive);
-  const std::size_t length = std::strlen(directory);
-  std::size_t used = 3;
-  if (used + length + sizeof "\\*.*" > sizeof pattern) return false;
-  std::memcpy(pattern + used, directory, length);
-  used += length;
-  if (pattern[used - 1] != '\\') pattern[used++] = '\\';
-  std::memcpy(pattern + used, "*.*", sizeof "*.*");
-  std::memcpy(path, pattern, sizeof pattern);
-  return true;
+  if (!AppendText(pattern, sizeof pattern, directory)) return false;
+  const bool separated = pattern[std::strlen(pattern) - 1] == '\\';
+  if (!separated && !AppendText(pattern, sizeof pattern, "\\")) return false;
+  if (!AppendText(pattern, sizeof pattern, "*.*")) return false;
+  return CopyText(path, sizeof path, pattern);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ std::string Encode(const machine::State& pc, Mode mode, const TerminalSize& t) {
     }
     case Mode::symbols: {
       const ImageBox b = symbol_box(t.columns, t.rows, t.cell_width, t.cell_height);
-      return encode_symbols(frame, pc.palette, b.columns, b.rows, b.row, b.column, SymbolColours::truecolor);
+      return encode_symbols(frame, pc.palette, b.columns, b.rows, b.row, b.column,
+                            SymbolColours::truecolor, pc.texts);
     }
   }
   return {};

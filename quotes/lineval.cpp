@@ -5,10 +5,9 @@
 #include <cstring>
 
 #include "extended/extended.h"
+#include "text/ascii.h"
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Work area of NormalizeData for the rebuilt text; the program is single-threaded.
 std::array<char, kLineWorkSize> temp;

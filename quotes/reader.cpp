@@ -10,7 +10,8 @@
 #include "extended/extended.h"
 #include "platform/console.h"
 #include "quotes/lineval.h"
-#include "quotes/text.h"
+#include "text/ascii.h"
+#include "text/fixed_text.h"
 
 using namespace pc;
 
@@ -24,8 +25,6 @@ inline constexpr char kPriceMarker[] = "**PRICE**";
 
 // The line buffer: one read, with room for what NormalizeData makes of it.
 std::array<char, kLineWorkSize> week;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Stored as a double, as each step of the derivation is.
 double Stored(ext::Extended value) { return static_cast<double>(value); }

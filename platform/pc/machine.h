@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <vector>
 
 namespace machine {
 
@@ -24,6 +26,19 @@ struct Rgb {
 
 enum class VideoMode { text, graphics };
 
+// A string the graphics surface drew, kept beside its pixels, so that a front end
+// whose cells cannot show small text legibly can show it as characters.
+struct DrawnText {
+  std::string text;                  // as passed, code page 437
+  int x = 0, y = 0;                  // the anchor: current position at the call
+  int h_justify = 0, v_justify = 0;  // as settextjustify set them
+  int font = 0, size = 0;            // the font in force (0 also when a stroked one failed)
+  std::uint8_t colour = 0;
+  int left = 0, top = 0, width = 0, height = 0;  // pixel box the text covers
+};
+// A screen that is never cleared must not grow the list without end.
+inline constexpr std::size_t kMaxDrawnTexts = 1024;
+
 // Bits 4-5 of the equipment word: initial video mode.
 inline constexpr std::uint16_t kEquipmentColour80 = 0x0020;
 inline constexpr std::uint16_t kEquipmentMono80 = 0x0030;
@@ -40,6 +55,7 @@ struct State {
   int height = kMaxHeight;
   std::array<std::uint8_t, kMaxWidth * kMaxHeight> framebuffer{};  // colour index per pixel, rows of `width`
   std::array<Rgb, 16> palette{};                // RGB shown for each colour index
+  std::vector<DrawnText> texts;                 // drawn since the graphics screen was last cleared
 
   std::uint16_t equipment = kEquipmentColour80;
   std::deque<std::uint8_t> keys;                // an extended key is 0, then its scan code

@@ -60,8 +60,10 @@ whole_run() {
   screen | grep -qE '[▌▐▀▄▆▂]' && fail "chart left over in the picker"
   T send-keys -t s Escape
   expect_end 0
-  screen | head -3 | tr '\n' '|' | grep -qF "Vorlind|That's All Folks|EXIT=0|" ||
-    fail "farewell text: $(screen | head -3 | tr '\n' '|')"
+  # Charts were symbols here: one line after the farewell names the better ways.
+  screen | head -4 | tr '\n' '|' |
+    grep -qF "Vorlind|That's All Folks|Charts shown as symbols. Sharper: VORLIND_DISPLAY=window or kitty/sixel images.|EXIT=0|" ||
+    fail "farewell text: $(screen | head -4 | tr '\n' '|')"
   shot end
   ok_if_clean "whole run at $2"
 }

@@ -11,8 +11,10 @@
 //  [x] keys as PC bytes (keys.h), common escape variants bound, unknown ones swallowed,
 //      a lone Escape after ESCDELAY (25 ms unless the user set it)
 //  [x] charts as kitty images (palette PNG), sixel (own encoder, within the size the
-//      terminal accepts) or chafa symbols, chosen by asking the terminal when the
-//      first chart is shown; tmux and screen are asked nothing and get symbols
+//      terminal accepts) or symbol art with the drawn strings as characters (ASCII
+//      outside a UTF-8 locale; 8-colour terminals give each chart colour its own),
+//      chosen by asking the terminal when the first chart is shown; tmux and screen
+//      are asked nothing and get symbols, and the farewell then names the better ways
 //  [x] SIGINT/SIGTERM/SIGHUP/SIGQUIT: recorded, then the key wait restores and ends
 //      by the signal; SIGTSTP: restored, stopped, redrawn on resume (signals.h); a
 //      terminal that vanished without a SIGHUP ends the program as SIGHUP would
@@ -73,6 +75,10 @@ bool env_set(const char* name) {
 
 enum class ImageMode { none, kitty, sixel, symbols };
 
+// One line after the farewell when charts were shown as symbols (not with NO_COLOR).
+constexpr std::string_view kSymbolsHint =
+    "Charts shown as symbols. Sharper: VORLIND_DISPLAY=window or kitty/sixel images.\n";
+
 constexpr int kProbeTimeoutMs = 250;  // a local terminal answers in well under 1 ms
 constexpr int kSignalPollMs = 50;
 
@@ -127,6 +133,7 @@ class Terminal final : public FrontEnd {
   int sixel_max_w_ = 0, sixel_max_h_ = 0;
   bool sixel_size_stale_ = true;
   SymbolColours symbol_colours_ = SymbolColours::c16;
+  bool symbols_shown_ = false;
   std::string typeahead_;  // keys typed while we waited for the terminal's answers
 };
 
@@ -363,7 +370,9 @@ void Terminal::draw_graphics(const machine::State& pc) {
     case ImageMode::none: {
       const ImageBox b = symbol_box(COLS, LINES, cw, ch);
       if (b.columns <= 0) break;
-      out += encode_symbols(frame, pc.palette, b.columns, b.rows, b.row, b.column, symbol_colours_);
+      out += encode_symbols(frame, pc.palette, b.columns, b.rows, b.row, b.column, symbol_colours_,
+                            pc.texts, !utf8_);
+      symbols_shown_ = true;
       break;
     }
   }
@@ -502,7 +511,12 @@ void Terminal::restore(std::string_view closing_text) {
   }
   release_signals();
   if (closing_text.empty()) return;
-  write_all(STDOUT_FILENO, printable_closing_text(closing_text, utf8_));
+  const std::string text = printable_closing_text(closing_text, utf8_);
+  write_all(STDOUT_FILENO, text);
+  if (symbols_shown_ && !env_set("NO_COLOR")) {
+    if (!text.empty() && text.back() != '\n') write_all(STDOUT_FILENO, "\n");
+    write_all(STDOUT_FILENO, kSymbolsHint);
+  }
 }
 
 }  // namespace
