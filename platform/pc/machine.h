@@ -36,8 +36,9 @@ struct DrawnText {
   std::uint8_t colour = 0;
   int left = 0, top = 0, width = 0, height = 0;  // pixel box the text covers
 };
-// A screen that is never cleared must not grow the list without end.
-inline constexpr std::size_t kMaxDrawnTexts = 1024;
+// A screen that is never cleared must not grow the list without end; the week numbers
+// of the longest series (32,767 weeks, one number in five) and its labels fit.
+inline constexpr std::size_t kMaxDrawnTexts = 8192;
 
 // Bits 4-5 of the equipment word: initial video mode.
 inline constexpr std::uint16_t kEquipmentColour80 = 0x0020;
@@ -75,10 +76,15 @@ struct State {
   };
   std::array<Span, kRows> error_span{};
 
+  // What the user is looking at, for front ends that have a title of their own: the
+  // whole title, escaped ("Vorlind - ACME.TXT - /home/ann/stocks").
+  std::string title = "Vorlind";
+
   // What changed since the front end last presented.
   std::array<bool, kRows> row_changed{};
   bool cursor_changed = true;
   bool graphics_changed = true;                 // framebuffer, palette or mode
+  bool title_changed = true;
 
   Cell& cell(int row, int column) { return cells[static_cast<std::size_t>(row * kColumns + column)]; }
   const Cell& cell(int row, int column) const { return cells[static_cast<std::size_t>(row * kColumns + column)]; }
