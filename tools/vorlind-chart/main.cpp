@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/surface.h"
 #include "platform/pc/printable.h"
 #include "quotes/reader.h"
 #include "tools/cli/options.h"
@@ -52,9 +53,8 @@ int main(int argc, char** argv) {
   if (int status = cli::answer(command, "vorlind-chart", VORLIND_VERSION, vorlind_chart::usage_text(), error);
       status >= 0)
     return status;
-  // initgraph detects what VORLIND_ADAPTER names, as in the program; the tool's own
-  // default is vga, whatever the environment says.
-  setenv("VORLIND_ADAPTER", options.adapter.empty() ? "vga" : options.adapter.c_str(), 1);
+  // The tool's own default is vga, whatever VORLIND_ADAPTER says.
+  gfx::set_adapter(options.adapter.empty() ? "vga" : options.adapter.c_str());
 
   frontend::attach(std::make_unique<vorlind_chart::BatchFrontEnd>());
   std::string price_target, flow_target;
