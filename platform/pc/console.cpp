@@ -21,6 +21,9 @@ using machine::kColumns;
 using machine::kRows;
 using machine::State;
 
+static_assert(pc::kScreenRows == kRows && pc::kScreenColumns == kColumns,
+              "the program's screen is the machine's");
+
 // Moves rows [top, bottom] of columns [left, right] up by one; the freed bottom row
 // becomes blanks in attribute.
 void scroll_up(State& pc, int left, int top, int right, int bottom, std::uint8_t attribute) {

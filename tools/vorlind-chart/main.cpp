@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/surface.h"
 #include "tools/cli/options.h"
 #include "tools/vorlind-chart/batch_front_end.h"
 #include "tools/vorlind-chart/check_report.h"
@@ -32,9 +33,8 @@ int main(int argc, char** argv) {
     return status;
   }
 
-  // initgraph detects what VORLIND_ADAPTER names, as in the program; the tool's own
-  // default is vga, whatever the environment says.
-  setenv("VORLIND_ADAPTER", options.adapter.empty() ? "vga" : options.adapter.c_str(), 1);
+  // The tool's own default is vga, whatever VORLIND_ADAPTER says.
+  gfx::set_adapter(options.adapter.empty() ? "vga" : options.adapter.c_str());
   frontend::attach(std::make_unique<vorlind_chart::BatchFrontEnd>());
 
   // Every output is checked before anything is read or written, so that a refused one

@@ -2,7 +2,6 @@
 // set-up and chart code draw, and the driver and font files are found as promised.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <png.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include "platform/pc/machine.h"
 #include "quotes/reader.h"
 #include "quotes/read_report.h"
+#include "tests/support/png_file.h"
 #include "tools/vorlind-chart/jobs.h"
 #include "tools/vorlind-chart/quote_file.h"
 
@@ -29,39 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Png {
-  int width = 0, height = 0, bit_depth = 0, colour_type = 0;
-  std::vector<std::uint8_t> pixels;
-  std::vector<machine::Rgb> palette;
-};
+using Png = test::PngFile;
 
-// The raw indexes and palette of an 8-bit palette PNG; false when unreadable.
-bool ReadPng(const std::string& path, Png* out) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  out->width = static_cast<int>(png_get_image_width(png, info));
-  out->height = static_cast<int>(png_get_image_height(png, info));
-  out->bit_depth = png_get_bit_depth(png, info);
-  out->colour_type = png_get_color_type(png, info);
-  png_bytepp rows = png_get_rows(png, info);
-  for (int y = 0; y < out->height; ++y) out->pixels.insert(out->pixels.end(), rows[y], rows[y] + out->width);
-  png_colorp colours = nullptr;
-  int count = 0;
-  if (png_get_PLTE(png, info, &colours, &count) != 0)
-    for (int i = 0; i < count; ++i) out->palette.push_back({colours[i].red, colours[i].green, colours[i].blue});
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  return true;
-}
+bool ReadPng(const std::string& path, Png* out) { return test::ReadPngFile(path, out); }
 
 std::string Bin() { return std::getenv("VORLIND_BIN"); }
 
