@@ -16,12 +16,14 @@ constexpr char kFarewell[] = "Vorlind\r\nThat's All Folks\r\n";
 constexpr int kGaveUp = 27;
 }  // namespace
 
-void RunDriver(int (*stock_data)()) {
+void RunDriver(int (*stock_data)(), bool loaded) {
   const ChartMode mode = FixChartMode(GraphMode());
 
-  for (;;) {
-    restorecrtmode();
-    if (stock_data() == kGaveUp) break;
+  for (bool first = true;; first = false) {
+    if (!(first && loaded)) {
+      restorecrtmode();
+      if (stock_data() == kGaveUp) break;
+    }
     if (data == nullptr) break;
     EnterChartMode(mode);
     Vorlind(NumberWeeks, data);

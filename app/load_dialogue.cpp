@@ -82,6 +82,7 @@ int StockData() {
     pc::exit(1);
   }
   ReadQuoteFile(file);
+  settitlepath(path);
   if (WeeksTruncated) {
     clrscr();
     cprintf(" Only the first %d weeks were read.", static_cast<int>(NumberWeeks));

@@ -9,6 +9,7 @@
 #include "picker/drives.h"
 #include "picker/getfile_private.h"
 #include "platform/console.h"
+#include "platform/disk.h"
 #include "text/fixed_text.h"
 #include "textwin/clrspc.h"
 #include "textwin/getkey.h"
@@ -176,6 +177,8 @@ void PrintFile(EntryList* list, int first, int position) { PrintItem(list, first
 
 void PrintFileHighlight(EntryList* list, int first, int position) {
   PrintItem(list, first, position, true);
+  // The screen stays the PC's; hosts with a title of their own name the real file.
+  pc::settitlepath(FileList[first + position].PathName);
 }
 
 int SelectFile(FileRecord* chosen, char* path, SortFunctionType sort, SelectFunctionType select,

@@ -47,6 +47,10 @@ std::string datafolder();
 // 0, or -1 when it names no folder, -2 when its DOS form would not fit.
 int dosfolder(const std::string& host, char* buffer, int size);
 
+// Our own addition: the entry or file the user is looking at (a DOS path; null for
+// none), named by its real name and folder in the titles of the front ends that have one.
+void settitlepath(const char* dos_path);
+
 struct FILE;
 FILE* fopen(const char* path, const char* mode);
 // At most count - 1 characters, up to and with the end of line; CR LF read as LF.

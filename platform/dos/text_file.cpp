@@ -128,8 +128,25 @@ FILE* fopen(const char* path, const char* mode) {
 }
 
 char* fgets(char* buffer, int count, FILE* file) {
+  int n = dos::read_line(file, buffer, count);
+  if (n == 0) return nullptr;
+  buffer[n] = '\0';
+  return buffer;
+}
+
+int fclose(FILE* file) {
+  if (file == nullptr) return -1;
+  delete file;
+  return 0;
+}
+
+}  // namespace pc
+
+namespace dos {
+
+int read_line(pc::FILE* file, char* buffer, int count) {
   // Fewer than 2 bytes hold no character: nothing could ever be read.
-  if (buffer == nullptr || file == nullptr || count < 2) return nullptr;
+  if (buffer == nullptr || file == nullptr || count < 2) return 0;
   int n = 0;
   while (n < count - 1) {
     int c = file->take();
@@ -143,15 +160,7 @@ char* fgets(char* buffer, int count, FILE* file) {
     buffer[n++] = static_cast<char>(c);
     if (c == '\n') break;
   }
-  if (n == 0) return nullptr;
-  buffer[n] = '\0';
-  return buffer;
+  return n;
 }
 
-int fclose(FILE* file) {
-  if (file == nullptr) return -1;
-  delete file;
-  return 0;
-}
-
-}  // namespace pc
+}  // namespace dos

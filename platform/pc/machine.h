@@ -75,10 +75,15 @@ struct State {
   };
   std::array<Span, kRows> error_span{};
 
+  // What the user is looking at, for front ends that have a title of their own: the
+  // whole title, escaped ("Vorlind - ACME.TXT - /home/ann/stocks").
+  std::string title = "Vorlind";
+
   // What changed since the front end last presented.
   std::array<bool, kRows> row_changed{};
   bool cursor_changed = true;
   bool graphics_changed = true;                 // framebuffer, palette or mode
+  bool title_changed = true;
 
   Cell& cell(int row, int column) { return cells[static_cast<std::size_t>(row * kColumns + column)]; }
   const Cell& cell(int row, int column) const { return cells[static_cast<std::size_t>(row * kColumns + column)]; }

@@ -9,6 +9,7 @@
 
 #include "platform/dos/host_file.h"
 #include "platform/pc/errors.h"
+#include "quotes/lineval.h"
 
 namespace vorlind_chart {
 
@@ -32,6 +33,15 @@ pc::FILE* open_quote_file(const char* path, std::string* reason) {
   pc::FILE* file = dos::open_host_file(path);
   if (file == nullptr) *reason = machine::last_error_text();
   return file;
+}
+
+std::string read_text(pc::FILE* file) {
+  std::string text;
+  char buffer[kMaxLine + 1];
+  for (int n; (n = dos::read_line(file, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
+  pc::fclose(file);
+  return text;
 }
 
 }  // namespace vorlind_chart

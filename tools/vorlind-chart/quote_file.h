@@ -9,4 +9,7 @@ namespace vorlind_chart {
 // The open file, or null with *reason set ("is a directory", "No such file or directory").
 pc::FILE* open_quote_file(const char* path, std::string* reason);
 
+// The whole of file as text mode reads it (zero bytes kept); closes file.
+std::string read_text(pc::FILE* file);
+
 }  // namespace vorlind_chart

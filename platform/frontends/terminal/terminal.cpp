@@ -15,6 +15,8 @@
 //      outside a UTF-8 locale; 8-colour terminals give each chart colour its own),
 //      chosen by asking the terminal when the first chart is shown; tmux and screen
 //      are asked nothing and get symbols, and the farewell then names the better ways
+//  [x] the terminal's title names the file in view, where terminfo or TERM's kind says
+//      it takes one; the user's title saved on the title stack and given back (title.h)
 //  [x] SIGINT/SIGTERM/SIGHUP/SIGQUIT: recorded, then the key wait restores and ends
 //      by the signal; SIGTSTP: restored, stopped, redrawn on resume (signals.h); a
 //      terminal that vanished without a SIGHUP ends the program as SIGHUP would
@@ -45,6 +47,7 @@
 #include "platform/frontends/terminal/probe.h"
 #include "platform/frontends/terminal/signals.h"
 #include "platform/frontends/terminal/terminfo.h"
+#include "platform/frontends/terminal/title.h"
 #include "platform/pc/cp437.h"
 
 namespace frontend {
@@ -135,6 +138,8 @@ class Terminal final : public FrontEnd {
   SymbolColours symbol_colours_ = SymbolColours::c16;
   bool symbols_shown_ = false;
   std::string typeahead_;  // keys typed while we waited for the terminal's answers
+  TerminalTitle title_;
+  std::string title_text_;  // the title last asked for, to set again after Ctrl-Z
 };
 
 bool Terminal::open(std::string* error) {
@@ -156,6 +161,7 @@ bool Terminal::open(std::string* error) {
 
   // Ours before newterm, so ncurses installs none of its own for these (it only
   // replaces default dispositions); its SIGWINCH handler gives us KEY_RESIZE.
+  title_ = TerminalTitle(title_strings(term, check.status_line, check.tsl.c_str(), check.fsl.c_str()));
   catch_signals();
   screen_ = newterm(term, stdout, stdin);
   if (!screen_) {
@@ -221,6 +227,10 @@ void Terminal::present(const machine::State& pc) {
   const bool resized = LINES != lines_ || COLS != cols_;
   lines_ = LINES;
   cols_ = COLS;
+  if (pc.title_changed) {
+    title_text_ = pc.title;
+    write_all(STDOUT_FILENO, title_.set(title_text_, utf8_));
+  }
   draw(pc, resized);
 }
 
@@ -488,7 +498,9 @@ void Terminal::suspend(const machine::State& pc) {
   if (shown_ == Shown::graphics && image_mode_ == ImageMode::kitty) write_all(STDOUT_FILENO, kKittyDeleteAll);
   endwin();
   std::fflush(stdout);
+  write_all(STDOUT_FILENO, title_.restore());
   stop_self();
+  write_all(STDOUT_FILENO, title_.set(title_text_, utf8_));
   refresh();  // back in program mode
   sync_size();
   lines_ = LINES;
@@ -506,6 +518,7 @@ void Terminal::restore(std::string_view closing_text) {
     curs_set(1);
     endwin();
     std::fflush(stdout);
+    write_all(STDOUT_FILENO, title_.restore());
     delscreen(screen_);
     screen_ = nullptr;
   }

@@ -8,6 +8,7 @@
 //  [X] both at 4:3, letterboxed, nearest-neighbour; resizable; redrawn on expose
 //  [X] keys: extended keys and Enter/Escape/Tab/Backspace/Ctrl+letter from key
 //      presses, characters from text input (so the keyboard layout is honoured)
+//  [X] the title names the entry or file in view: "Vorlind - name - folder"
 //  [X] closing the window ends the program as Escape in the picker does
 //  [X] no display (or only SDL's invisible drivers): refused with "no display (why)"
 //  [ ] Alt and Ctrl combinations of extended keys, Shift+F1..F10 (swallowed)
@@ -123,6 +124,7 @@ class Window final : public FrontEnd {
 
   void present(const machine::State& pc) override {
     if (window_ == nullptr) return;
+    if (pc.title_changed) SDL_SetWindowTitle(window_, pc.title.c_str());
     shown_ = pc;
     shown_.keys.clear();
     draw();

@@ -48,6 +48,10 @@ start() {
   app_pid=$!
   find_window vorlind
 }
+wait_title() {
+  for _ in $(seq 100); do [ "$(title)" = "$1" ] && return 0; sleep 0.05; done
+  fail "the window is titled '$(title)', not '$1'"
+}
 finish() {
   await_end "$1"
   [ "$status" -eq 0 ] || fail "$1: exit status $status"
@@ -60,15 +64,19 @@ finish() {
 
 # No terminal and no VORLIND_DISPLAY: the window, named for the program.
 start vga || exit 1
-[ "$(title)" = "Vorlind" ] || fail "the window is titled '$(title)'"
 settle picker 640x350
+# Named for what is highlighted: "\.." the folder it opens, then the real file.
+wait_title "Vorlind - $(basename "$(dirname "$quotes")") - $(dirname "$(dirname "$quotes")")"
 for case in "316 63 0000AA splash window, light grey on blue" \
   "8 322 AAAAAA picker highlight, blue on light grey" "316 160 000000 the screen between"; do
   read -r x y rgb what <<<"$case"
   [ "$(pixel "$out/picker-back.png" "$x" "$y")" = "$rgb" ] || fail "$what: $(pixel "$out/picker-back.png" "$x" "$y"), not $rgb"
 done
-xdotool key End Return
+xdotool key End
+wait_title "Vorlind - ACME.TXT - $quotes"
+xdotool key Return
 await_picture price 640x350 "$out/ref-price.png"
+wait_title "Vorlind - ACME.TXT - $quotes"
 xdotool key space
 await_picture flow 640x350 "$out/ref-flow.png"
 xdotool key space
