@@ -117,8 +117,13 @@ Surface screen() {
   return {s.framebuffer.data(), s.width, s.height};
 }
 
+std::optional<std::string>& given_adapter() {
+  static std::optional<std::string> name;
+  return name;
+}
+
 int detect_adapter() {
-  const char* name = std::getenv("VORLIND_ADAPTER");
+  const char* name = given_adapter() ? given_adapter()->c_str() : std::getenv("VORLIND_ADAPTER");
   std::string n = name == nullptr ? "" : name;
   for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (n.empty() || n == "vga") return pc::VGA;
@@ -341,6 +346,13 @@ void draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uin
 int last_error() { return g().error; }
 
 void reset() { g() = Graph{}; }
+
+void set_adapter(const char* name) {
+  if (name == nullptr)
+    given_adapter().reset();
+  else
+    given_adapter() = name;
+}
 
 }  // namespace gfx
 

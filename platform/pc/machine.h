@@ -36,8 +36,9 @@ struct DrawnText {
   std::uint8_t colour = 0;
   int left = 0, top = 0, width = 0, height = 0;  // pixel box the text covers
 };
-// A screen that is never cleared must not grow the list without end.
-inline constexpr std::size_t kMaxDrawnTexts = 1024;
+// A screen that is never cleared must not grow the list without end; the week numbers
+// of the longest series (32,767 weeks, one number in five) and its labels fit.
+inline constexpr std::size_t kMaxDrawnTexts = 8192;
 
 // Bits 4-5 of the equipment word: initial video mode.
 inline constexpr std::uint16_t kEquipmentColour80 = 0x0020;
@@ -96,6 +97,10 @@ struct State {
 
 // The one PC of the process.
 State& state();
+
+// For work that has no key wait (a file being read): shows what changed and lets the
+// front end take keys and act on signals, without waiting.
+void poll_host();
 
 // Back to power-on: blank screen, empty queue, text mode (tests start from here).
 void reset();

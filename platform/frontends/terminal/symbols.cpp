@@ -9,6 +9,7 @@
 #include "platform/frontends/terminal/colour_map.h"
 #include "platform/frontends/terminal/image.h"
 #include "platform/frontends/terminal/layout.h"
+#include "platform/graphics.h"
 #include "platform/pc/cp437.h"
 
 namespace frontend::term {
@@ -176,12 +177,19 @@ void lay_text(std::vector<Cell>& cells, const Indexed& img, const Grid& g, int c
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) {
       bool only_text = true;
-      for (int colour = 1; colour < 16 && only_text; ++colour) {
-        const Extent e = extent_of(img, g, c, r, colour);
-        if (e.empty()) continue;
-        only_text = colour == t.colour && e.left >= t.left && e.right <= right && e.top >= t.top &&
-                    e.bottom <= bottom;
-      }
+      const int xa = g.x0[static_cast<std::size_t>(2 * c)],
+                xb = g.x1[static_cast<std::size_t>(2 * c + 1)];
+      const int ya = g.y0[static_cast<std::size_t>(4 * r)],
+                yb = g.y1[static_cast<std::size_t>(4 * r + 3)];
+      for (int y = ya; y < yb && only_text; ++y)
+        for (int x = xa; x < xb && only_text; ++x) {
+          const int colour =
+              img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) +
+                         static_cast<std::size_t>(x)] &
+              0x0F;
+          only_text = colour == 0 || (colour == t.colour && x >= t.left && x <= right &&
+                                      y >= t.top && y <= bottom);
+        }
       if (only_text) cells[static_cast<std::size_t>(r * columns + c)] = Cell{};
     }
 
@@ -189,9 +197,9 @@ void lay_text(std::vector<Cell>& cells, const Indexed& img, const Grid& g, int c
   const int row =
       g.row_of[static_cast<std::size_t>(std::clamp(t.top + t.height / 2, 0, img.height - 1))];
   int start = 0;
-  if (t.h_justify == 0) {  // left
+  if (t.h_justify == pc::LEFT_TEXT) {
     start = c0;
-  } else if (t.h_justify == 2) {  // right
+  } else if (t.h_justify == pc::RIGHT_TEXT) {
     start = c1 - n + 1;
   } else {
     const double centre = (t.left + t.width / 2.0) * columns / img.width;

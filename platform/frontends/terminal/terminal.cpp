@@ -49,6 +49,7 @@
 #include "platform/frontends/terminal/terminfo.h"
 #include "platform/frontends/terminal/title.h"
 #include "platform/pc/cp437.h"
+#include "platform/pc/env.h"
 
 namespace frontend {
 namespace {
@@ -69,11 +70,6 @@ void write_all(int fd, std::string_view bytes) {
 bool terminal_gone() {
   pollfd p{STDIN_FILENO, POLLIN, 0};
   return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
-bool env_set(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
 }
 
 enum class ImageMode { none, kitty, sixel, symbols };
@@ -175,7 +171,7 @@ bool Terminal::open(std::string* error) {
   nonl();  // Enter arrives as 13
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
-  if (env_set("ESCDELAY")) {
+  if (machine::env_set("ESCDELAY")) {
     escdelay_ms_ = std::clamp(get_escdelay(), 1, 1000);
   } else {
     set_escdelay(escdelay_ms_);
@@ -526,7 +522,7 @@ void Terminal::restore(std::string_view closing_text) {
   if (closing_text.empty()) return;
   const std::string text = printable_closing_text(closing_text, utf8_);
   write_all(STDOUT_FILENO, text);
-  if (symbols_shown_ && !env_set("NO_COLOR")) {
+  if (symbols_shown_ && !no_color_wanted()) {
     if (!text.empty() && text.back() != '\n') write_all(STDOUT_FILENO, "\n");
     write_all(STDOUT_FILENO, kSymbolsHint);
   }
