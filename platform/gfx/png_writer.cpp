@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -55,12 +56,11 @@ struct Deflater {
   Deflater& operator=(const Deflater&) = delete;
 };
 
-}  // namespace
-
-bool encode_png(const std::uint8_t* first, int stride, int width, int height,
-                const std::array<machine::Rgb, 16>& palette, std::string& out) {
+// Rows of the picture are the source rows `stride` apart, each `repeat` times.
+bool encode(const std::uint8_t* first, int stride, int width, int height, int repeat,
+            const std::array<machine::Rgb, 16>& palette, std::string& out) {
   if (first == nullptr || width < 1 || height < 1 || stride < width || width > (1 << 24) ||
-      height > (1 << 24))
+      height > (1 << 24) || repeat < 1)
     return false;
   const auto w = static_cast<std::size_t>(width);
   // The rows as PNG filters them, each after its filter byte: the first as it is, the
@@ -71,7 +71,7 @@ bool encode_png(const std::uint8_t* first, int stride, int width, int height,
   std::uint8_t* to = rows.data();
   const std::uint8_t* above = nullptr;
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = first + static_cast<std::ptrdiff_t>(y) * stride;
+    const std::uint8_t* row = first + static_cast<std::ptrdiff_t>(y / repeat) * stride;
     *to++ = above == nullptr ? 0 : 2;
     if (above == nullptr) {
       for (std::size_t x = 0; x < w; ++x) to[x] = row[x] & (kColours - 1);
@@ -117,6 +117,13 @@ bool encode_png(const std::uint8_t* first, int stride, int width, int height,
   return true;
 }
 
+}  // namespace
+
+bool encode_png(const std::uint8_t* first, int stride, int width, int height,
+                const std::array<machine::Rgb, 16>& palette, std::string& out) {
+  return encode(first, stride, width, height, 1, palette, out);
+}
+
 bool write_png(std::FILE* file, const machine::State& state, std::string* why) {
   auto failed = [why](const std::string& reason) {
     if (why != nullptr) *why = reason;
@@ -138,30 +145,30 @@ bool write_png(std::FILE* file, const machine::State& state, std::string* why) {
 
 bool write_png(std::FILE* file, const machine::State& state, int scale, std::string* why) {
   if (scale == 1) return write_png(file, state, why);
-  if (scale < 1 || scale > 8 || state.width < 1 || state.width > machine::kMaxWidth ||
-      state.height < 1 || state.height > machine::kMaxHeight) {
-    if (why != nullptr) *why = "scale or framebuffer size out of range";
+  auto failed = [why](const std::string& reason) {
+    if (why != nullptr) *why = reason;
     return false;
-  }
+  };
+  if (scale < 1 || scale > 8 || state.width < 1 || state.width > machine::kMaxWidth ||
+      state.height < 1 || state.height > machine::kMaxHeight)
+    return failed("scale or framebuffer size out of range");
   const int width = state.width * scale;
-  std::vector<png_color> palette;
-  for (const machine::Rgb& c : state.palette) palette.push_back({c.r, c.g, c.b});
-  // Each source row widened once; its scale rows all point at it (libpng only reads them).
-  std::vector<std::uint8_t> wide(static_cast<std::size_t>(width) * static_cast<std::size_t>(state.height));
-  std::vector<png_bytep> rows;
+  // Each source row widened once; the writer takes it scale times.
+  std::vector<std::uint8_t> wide(static_cast<std::size_t>(width) *
+                                 static_cast<std::size_t>(state.height));
   for (int y = 0; y < state.height; ++y) {
     std::uint8_t* out = wide.data() + static_cast<std::ptrdiff_t>(y) * width;
-    const std::uint8_t* in = state.framebuffer.data() + static_cast<std::ptrdiff_t>(y) * state.width;
-    for (int x = 0; x < state.width; ++x)
-      std::fill_n(out + x * scale, scale, static_cast<std::uint8_t>(in[x] % palette.size()));
-    for (int k = 0; k < scale; ++k) rows.push_back(out);
+    const std::uint8_t* in =
+        state.framebuffer.data() + static_cast<std::ptrdiff_t>(y) * state.width;
+    for (int x = 0; x < state.width; ++x) std::fill_n(out + x * scale, scale, in[x]);
   }
-  const char* reason = "";
-  if (encode(file, nullptr, width, state.height * scale, palette.data(), static_cast<int>(palette.size()),
-             rows.data(), &reason))
-    return true;
-  if (why != nullptr) *why = reason;
-  return false;
+  thread_local std::string png;
+  png.clear();
+  if (!encode(wide.data(), width, width, state.height * scale, scale, state.palette, png))
+    return failed("zlib failed while packing the picture");
+  if (std::fwrite(png.data(), 1, png.size(), file) != png.size())
+    return failed(std::string("cannot write: ") + std::strerror(errno));
+  return true;
 }
 
 bool write_png(const std::string& path, const machine::State& state, std::string* why) {
