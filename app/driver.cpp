@@ -2,6 +2,7 @@
 #include "app/driver.h"
 
 #include "app/graph.h"
+#include "app/load_dialogue.h"
 #include "charts/flow_chart.h"
 #include "charts/price_chart.h"
 #include "platform/console.h"
@@ -33,5 +34,6 @@ void RunDriver(int (*stock_data)(), bool loaded) {
 
   closegraph();
   WindowCloseAll();
+  cputs(ClosingNote);
   cputs(kFarewell);
 }

@@ -2,6 +2,7 @@
 // chosen file read into the weekly series.
 #include "app/load_dialogue.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "picker/getfile.h"
@@ -15,6 +16,7 @@
 using namespace pc;
 
 char path[kPathSize];
+char ClosingNote[kPathSize + 24];
 
 namespace {
 
@@ -68,7 +70,22 @@ int StockData() {
   }
 
   const int ans = FindFile(path, FileSortFunction, SelectFunction, ia_color + 2);
-  if (ans == 27 || ans == 0) return 27;
+  if (ans == 27) return 27;
+  if (ans == 0) {
+    // Nothing to show: a folder that could not be listed is a failure with its reason; an
+    // empty drive ends the run as Escape does, saying so.
+    if (!nomorefiles()) {
+      clrscr();
+      pc::perror(path);
+      cprintf("\r\n Press a key");
+      getch();
+      pc::exit(1);
+    }
+    const char* name = std::strrchr(path, '\\');
+    const int folder = name != nullptr ? static_cast<int>(name - path) + 1 : 0;
+    std::snprintf(ClosingNote, sizeof ClosingNote, "%.*s holds no files.\r\n", folder, path);
+    return 27;
+  }
 
   pc::FILE* file = pc::fopen(path, "rt");
   clrscr();

@@ -33,6 +33,10 @@ int setdisk(int drive);
 int getcurdir(int drive, char* directory);
 int findfirst(const char* pattern, ffblk* block, int attributes);
 int findnext(ffblk* block);
+// After a findfirst or findnext that found nothing: true when the folder was searched and
+// holds no (more) matching entry, false when it could not be searched at all (perror
+// then says why), as DOS's ENMFILE and ENOENT told the two apart.
+bool nomorefiles();
 // Full DOS path of name in the working directory or a PATH directory; null if none.
 char* searchpath(const char* name);
 

@@ -90,15 +90,6 @@ void ReadPurchaseMarker(char* text) {
   PurchaseWeek = NumberWeeks;
 }
 
-// After the last week that fits: is there another data line? Reads on without effect.
-bool MoreWeeksFollow(LineSource& source) {
-  while (ReadPiece(source, week.data(), kReadCount) != nullptr) {
-    CompactBlanks(week.data());
-    if (IsWeekLine(week.data())) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::size_t ReadLength(std::string_view text, std::size_t room) {
@@ -190,6 +181,14 @@ void ReadQuotes(LineSource source) {
       ReadPurchaseMarker(price + sizeof kPriceMarker - 1);
       continue;
     }
+    if (NumberWeeks == kMaxWeeks) {
+      // The series is full: the markers up to the first week that does not fit still count.
+      if (IsWeekLine(line)) {
+        WeeksTruncated = true;
+        break;
+      }
+      continue;
+    }
     char* values = Is_data_line(line);
     if (values == nullptr) continue;
 
@@ -208,10 +207,6 @@ void ReadQuotes(LineSource source) {
     w.trend = 0;
     w.flow = 0;
     ++NumberWeeks;
-    if (NumberWeeks == kMaxWeeks) {
-      WeeksTruncated = MoreWeeksFollow(source);
-      break;
-    }
   }
   if (source.file != nullptr) pc::fclose(source.file);
   DeriveTrendAndFlow();

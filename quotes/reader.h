@@ -8,7 +8,8 @@
 #include "quotes/series.h"
 
 // Reads every line of file into the series (resetting it first), closes the file and
-// derives trend and flow. Stops after kMaxWeeks weeks (see WeeksTruncated). When the
+// derives trend and flow. Keeps kMaxWeeks weeks and the markers before the first week
+// past them, where it stops (see WeeksTruncated). When the
 // array cannot grow: the message in the active text window, a key, exit status 1.
 void ReadQuoteFile(pc::FILE* file);
 

@@ -134,6 +134,13 @@ void present_if_changed(frontend::FrontEnd* front_end) {
 
 }  // namespace
 
+void machine::poll_host() {
+  frontend::FrontEnd* front_end = frontend::attached();
+  if (front_end == nullptr) return;
+  present_if_changed(front_end);
+  front_end->wait_keys(machine::state(), 0);
+}
+
 namespace pc {
 
 void window(int left, int top, int right, int bottom) {

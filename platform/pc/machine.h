@@ -98,6 +98,10 @@ struct State {
 // The one PC of the process.
 State& state();
 
+// For work that has no key wait (a file being read): shows what changed and lets the
+// front end take keys and act on signals, without waiting.
+void poll_host();
+
 // Back to power-on: blank screen, empty queue, text mode (tests start from here).
 void reset();
 

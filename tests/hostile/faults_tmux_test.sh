@@ -130,6 +130,17 @@ if run_in "$dir" 80x25 "${nobody[@]}"; then
   expect_end 0
 fi
 
+begin "folder deleted after listing"
+folder GONEPAR
+mkdir "$dir/SUB"
+if run_in "$dir" 80x25; then
+  rmdir "$dir/SUB"
+  T send-keys -t s Right Enter
+  wait_for 'SUB\\\*\.\*: No such file or directory' && wait_for 'Press a key'
+  T send-keys -t s x
+  expect_end 1
+fi
+
 begin "a folder of 20,000 entries"
 folder BIG
 python3 - "$dir/MANY" <<'EOF'
@@ -245,6 +256,24 @@ for sig in INT TERM HUP; do
     none_left
   done
 done
+
+# ---- a read that never ends by itself ---------------------------------------------------
+# 20 GB of holes: "Reading Data" is on the screen while it is read, and an ending signal
+# ends the program in the middle of the read, the terminal restored.
+begin "a signal in the middle of a long read"
+folder SPARSE
+truncate -s 20G "$dir/HUGE.TXT"
+if run_in "$dir" 80x25; then
+  T send-keys -t s Right Enter
+  if wait_for 'Reading Data'; then
+    pid=$(pgrep -f "^$vorlind\$" | while read -r p; do [ "$(readlink "/proc/$p/cwd")" = "$dir" ] && echo "$p"; done | head -1)
+    kill -TERM "$pid"
+    expect_end 143
+    modes_back
+    none_left
+  fi
+fi
+rm -f "$dir/HUGE.TXT"
 
 # ---- standard error to a file -----------------------------------------------------------
 begin "standard error redirected to a file"
