@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # make bench: every micro benchmark of the build, vorlind in a pseudo-terminal, the
-# memory of a long run, then vorlind-chart side by side with gnuplot.
+# memory of a long run, vorlind-chart over 5,000 files, then side by side with gnuplot.
 # Usage: bench/run.sh [BUILD]
 # Environment: BENCH_FILTER (a Google Benchmark filter, default all), ROUNDS and RUNS
 # (for compare-gnuplot.sh).
@@ -17,5 +17,7 @@ echo "== vorlind in a pseudo-terminal"
 "$here/first_screen.py" "$build"
 echo "== memory of a long run (vorlind, headless)"
 "$here/memory_run.sh" "$build"
+echo "== vorlind-chart over many files"
+"$here/many_files.sh" "$build"
 echo "== vorlind-chart and gnuplot"
 "$here/compare-gnuplot.sh" "$build"
