@@ -10,7 +10,7 @@
 #include "platform/gfx/png_writer.h"
 #include "platform/graphics.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/printable.h"
+#include "platform/pc/escape.h"
 #include "quotes/series.h"
 #include "tools/vorlind-chart/output_file.h"
 
@@ -31,7 +31,7 @@ bool write(const std::string& path) {
   std::string why;
   const auto png = [](std::FILE* file, std::string* reason) { return gfx::write_png(file, machine::state(), reason); };
   if (write_output(path, png, &why)) return true;
-  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::printable(path).c_str(), why.c_str());
+  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::escaped_text(path).c_str(), why.c_str());
   return false;
 }
 
@@ -53,7 +53,7 @@ int write_charts(const std::string& price_png, const std::string& flow_png) {
   if (flow_png.empty()) return 0;
   if (PlotFlow(NumberWeeks, data) == 0)
     std::fprintf(stderr, "vorlind-chart: no flow to draw (every weekly flow is 0): %s shows the price chart alone\n",
-                 machine::printable(flow_png).c_str());
+                 machine::escaped_text(flow_png).c_str());
   return write(flow_png) ? 0 : 1;
 }
 

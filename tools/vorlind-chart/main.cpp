@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/surface.h"
-#include "platform/pc/printable.h"
+#include "platform/pc/escape.h"
 #include "quotes/reader.h"
 #include "tools/cli/options.h"
 #include "tools/vorlind-chart/batch_front_end.h"
@@ -24,7 +24,7 @@
 namespace {
 
 int fail(const std::string& path, const std::string& reason) {
-  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::printable(path).c_str(), reason.c_str());
+  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::escaped_text(path).c_str(), reason.c_str());
   return 1;
 }
 
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   ReadQuoteFile(file);
   if (WeeksTruncated)
     std::fprintf(stderr, "vorlind-chart: %s: warning: only the first %d weeks were read; the rest is left out\n",
-                 machine::printable(path).c_str(), kMaxWeeks);
+                 machine::escaped_text(path).c_str(), kMaxWeeks);
   if (NumberWeeks == 0) return fail(path, "holds no week (no line with a date and values)");
 
   if (options.csv || options.json) {
