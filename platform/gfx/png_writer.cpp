@@ -95,6 +95,34 @@ bool write_png(std::FILE* file, const machine::State& state, std::string* why) {
   return failed(reason);
 }
 
+bool write_png(std::FILE* file, const machine::State& state, int scale, std::string* why) {
+  if (scale == 1) return write_png(file, state, why);
+  if (scale < 1 || scale > 8 || state.width < 1 || state.width > machine::kMaxWidth ||
+      state.height < 1 || state.height > machine::kMaxHeight) {
+    if (why != nullptr) *why = "scale or framebuffer size out of range";
+    return false;
+  }
+  const int width = state.width * scale;
+  std::vector<png_color> palette;
+  for (const machine::Rgb& c : state.palette) palette.push_back({c.r, c.g, c.b});
+  // Each source row widened once; its scale rows all point at it (libpng only reads them).
+  std::vector<std::uint8_t> wide(static_cast<std::size_t>(width) * static_cast<std::size_t>(state.height));
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < state.height; ++y) {
+    std::uint8_t* out = wide.data() + static_cast<std::ptrdiff_t>(y) * width;
+    const std::uint8_t* in = state.framebuffer.data() + static_cast<std::ptrdiff_t>(y) * state.width;
+    for (int x = 0; x < state.width; ++x)
+      std::fill_n(out + x * scale, scale, static_cast<std::uint8_t>(in[x] % palette.size()));
+    for (int k = 0; k < scale; ++k) rows.push_back(out);
+  }
+  const char* reason = "";
+  if (encode(file, nullptr, width, state.height * scale, palette.data(), static_cast<int>(palette.size()),
+             rows.data(), &reason))
+    return true;
+  if (why != nullptr) *why = reason;
+  return false;
+}
+
 bool write_png(const std::string& path, const machine::State& state, std::string* why) {
   auto failed = [why](const std::string& reason) {
     if (why != nullptr) *why = reason;

@@ -18,6 +18,10 @@ bool write_png(const std::string& path, const machine::State& state, std::string
 // *why when given, on failure.
 bool write_png(std::FILE* file, const machine::State& state, std::string* why = nullptr);
 
+// The same picture `scale` times larger (1 to 8): each pixel a scale x scale block, the
+// palette and the pixel values unchanged.
+bool write_png(std::FILE* file, const machine::State& state, int scale, std::string* why);
+
 // The same kind of picture of a rectangle of colour indexes (rows `stride` apart),
 // appended to `out`: for pages that are sent the screen.
 bool encode_png(const std::uint8_t* first, int stride, int width, int height,

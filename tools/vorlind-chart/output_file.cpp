@@ -138,6 +138,15 @@ class FolderFd {
 
 bool check_output(const std::string& given, const std::string& input, const std::vector<std::string>& earlier,
                   std::string* target, std::string* why) {
+  if (given == kStandardOutput) {
+    // A picture's bytes would only garble the terminal.
+    if (::isatty(STDOUT_FILENO) != 0) {
+      *why = "standard output is a terminal: send it to a file or a pipe";
+      return false;
+    }
+    *target = given;
+    return true;
+  }
   if (given.back() == '/') {
     *why = "names a folder, not a file";
     return false;
@@ -173,6 +182,18 @@ bool check_output(const std::string& given, const std::string& input, const std:
 
 bool write_output(const std::string& target, const std::function<bool(std::FILE*, std::string*)>& write,
                   std::string* why) {
+  if (target == kStandardOutput) {
+    std::string reason;
+    if (!write(stdout, &reason)) {
+      *why = reason;
+      return false;
+    }
+    if (std::fflush(stdout) != 0) {
+      *why = "cannot write: " + error_text(errno);
+      return false;
+    }
+    return true;
+  }
   const std::string folder = folder_of(target), name = name_of(target);
   const FolderFd dir(folder);
   if (dir.get() < 0) {

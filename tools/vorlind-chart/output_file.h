@@ -8,6 +8,9 @@
 
 namespace vorlind_chart {
 
+// The output name that means standard output: checked and written there, no temporary file.
+inline constexpr char kStandardOutput[] = "-";
+
 // Where an output named `given` goes: its path with every symbolic link followed (the
 // link is written through, never replaced). False, with the reason in *why, when the
 // name may not be written: a folder, a device or any other file that is not regular, a

@@ -10,6 +10,7 @@
 #include "platform/dos/host_file.h"
 #include "platform/pc/errors.h"
 #include "quotes/lineval.h"
+#include "quotes/reader.h"
 
 namespace vorlind_chart {
 
@@ -42,6 +43,19 @@ std::string read_text(pc::FILE* file) {
     text.append(buffer, static_cast<std::size_t>(n));
   pc::fclose(file);
   return text;
+}
+
+bool load_quote_file(const std::string& path, const WeekWindow& window, std::string* reason) {
+  pc::FILE* file = open_quote_file(path.c_str(), reason);
+  if (file == nullptr) return false;
+  if (!window.any()) {
+    ReadQuoteFile(file);
+    return true;
+  }
+  std::string kept;
+  if (!KeepWeeks(read_text(file), window, &kept, reason)) return false;
+  ReadQuoteText(kept);
+  return true;
 }
 
 }  // namespace vorlind_chart
