@@ -19,8 +19,8 @@ BENCH_PACKAGES := hyperfine gnuplot-nox time python3
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The Debian package and its trial in a fresh Debian 12 root.
 PACKAGE_PACKAGES := dpkg-dev file debootstrap lintian
-# The README's pictures: xterm under Xvfb and vorlind-chart.
-DOCS_PACKAGES := xvfb xterm xdotool imagemagick fonts-dejavu-core
+# The README's pictures: xterm under Xvfb, Chromium and vorlind-chart.
+DOCS_PACKAGES := xvfb xterm xdotool imagemagick fonts-dejavu-core chromium chromium-driver python3-selenium
 
 # A sanitizer finding exits with its own status, so that a test expecting the program's
 # failure status 1 cannot pass on a finding.
