@@ -63,7 +63,13 @@ find_window() {
   wid=
   window_class=$1
   until_ok window_of "$1" || { [ $? = 2 ] || fail "no window of $1 within $deadline s"; return 1; }
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  focus
+}
+# Xvfb has no window manager: the keyboard goes to the window under the pointer unless
+# it is given the focus, so the pointer goes there too.
+focus() {
+  xdotool mousemove --window "$wid" 5 5 2>/dev/null
+  timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 }
 title() { xprop -id "$wid" _NET_WM_NAME | sed 's/^[^"]*"\(.*\)"$/\1/'; }
 
