@@ -39,17 +39,25 @@ bool write(const std::string& path, int scale) {
 
 }  // namespace
 
-int write_charts(const std::string& price_png, const std::string& flow_png, int scale) {
-  const int graphdriver = GraphMode();
-  for (auto [font, file] : {std::pair{pc::TRIPLEX_FONT, "TRIP.CHR"}, std::pair{pc::SMALL_FONT, "LITT.CHR"}})
-    if (!font_loads(font))
-      std::fprintf(stderr,
-                   "vorlind-chart: warning: %s not found or damaged in the driver folder and in "
-                   "%s; the text is in "
-                   "the 8 x 8 font\n",
-                   file, pc::datafolder().c_str());
+int start_graphics() {
+  // Once a process: the processes of many files inherit it from the one that forks them.
+  static const int graphdriver = [] {
+    const int driver = GraphMode();
+    for (auto [font, file] :
+         {std::pair{pc::TRIPLEX_FONT, "TRIP.CHR"}, std::pair{pc::SMALL_FONT, "LITT.CHR"}})
+      if (!font_loads(font))
+        std::fprintf(stderr,
+                     "vorlind-chart: warning: %s not found or damaged in the driver folder and in "
+                     "%s; the text is in "
+                     "the 8 x 8 font\n",
+                     file, pc::datafolder().c_str());
+    return driver;
+  }();
+  return graphdriver;
+}
 
-  EnterChartMode(FixChartMode(graphdriver));
+int write_charts(const std::string& price_png, const std::string& flow_png, int scale) {
+  EnterChartMode(FixChartMode(start_graphics()));
   Vorlind(NumberWeeks, data);
   if (!price_png.empty() && !write(price_png, scale)) return 1;
   if (flow_png.empty()) return 0;
