@@ -11,6 +11,7 @@
 #include "platform/dos/start_folder.h"
 #include "platform/frontends/command_line.h"
 #include "platform/frontends/front_ends.h"
+#include "platform/gfx/surface.h"
 #include "platform/pc/escape.h"
 #include "platform/pc/machine.h"
 #include "platform/program.h"
@@ -90,6 +91,12 @@ int main(int argc, char** argv) {
                    reason.c_str());
       return 1;
     }
+  }
+
+  if (const char* adapter = std::getenv("VORLIND_ADAPTER"); gfx::adapter_named(adapter) < 0) {
+    std::fprintf(stderr, "vorlind: VORLIND_ADAPTER is \"%s\"; it must be %s\n",
+                 machine::escaped_text(adapter).c_str(), gfx::kAdapterNames);
+    return 1;
   }
 
   std::string error;

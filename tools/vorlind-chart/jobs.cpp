@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/pc/printable.h"
+#include "platform/pc/escape.h"
 #include "quotes/reader.h"
 #include "tools/vorlind-chart/chart_png.h"
 #include "tools/vorlind-chart/export.h"
@@ -21,8 +21,8 @@ namespace vorlind_chart {
 namespace {
 
 int fail(const std::string& path, const std::string& reason) {
-  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::printable(path).c_str(),
-               machine::printable(reason).c_str());
+  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::escaped_text(path).c_str(),
+               machine::escaped_text(reason).c_str());
   return 1;
 }
 
@@ -93,7 +93,7 @@ int run_job(const Job& job, const Options& options) {
     std::fprintf(stderr,
                  "vorlind-chart: %s: warning: only the first %d weeks were read; the rest is left "
                  "out\n",
-                 machine::printable(path).c_str(), kMaxWeeks);
+                 machine::escaped_text(path).c_str(), kMaxWeeks);
   if (NumberWeeks == 0)
     return fail(path, options.window.any() ? "holds no week in the weeks asked for"
                                            : "holds no week (no line with a date and values)");
