@@ -463,13 +463,15 @@ TEST(TerminalSymbols, DrawnStringsBecomeCharactersOverTheirPixels) {
 }
 
 // A one-pixel line running across the cells keeps its colour in every column it
-// crosses, through bars of another colour, at the cell sizes of common terminals; and
-// bars that end above the line do not reach below it in the cells.
+// crosses, through bars of another colour, at the cell sizes of common terminals (and
+// a huge one, where cells are smaller than pixels); and bars that end above the line
+// do not reach below it in the cells.
 TEST(TerminalSymbols, LinesSurviveTheCells) {
   struct Size {
     int columns, rows;
   };
-  for (const Size size : {Size{64, 24}, Size{61, 23}, Size{104, 39}, Size{130, 48}}) {
+  for (const Size size :
+       {Size{64, 24}, Size{61, 23}, Size{104, 39}, Size{130, 48}, Size{400, 150}}) {
     SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
     Indexed chart = blank(640, 350);
     // Bars every 10.5 pixels from y = 100 down to 204; a dotted line (2 on, 2 off) at
@@ -493,8 +495,11 @@ TEST(TerminalSymbols, LinesSurviveTheCells) {
       for (int r = 0; r < size.rows; ++r)
         trend = trend || screen.has_colour(col, r, map[5].fg, map[5].bg);
       EXPECT_TRUE(trend) << "the solid line is missing in column " << col;
-      EXPECT_TRUE(screen.has_colour(col, line_row, map[6].fg, map[6].bg))
-          << "the dotted line is missing in column " << col;
+      // Cells narrower than the dots' period show the gaps of a dotted line.
+      if (640 / size.columns >= 4) {
+        EXPECT_TRUE(screen.has_colour(col, line_row, map[6].fg, map[6].bg))
+            << "the dotted line is missing in column " << col;
+      }
       for (int r = line_row + 1; r < size.rows; ++r)
         EXPECT_FALSE(screen.at(col, r).fg == map[4].fg && screen.at(col, r).text != " ")
             << "a bar reaches below the line in column " << col << ", row " << r;
