@@ -105,9 +105,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vorlind: %s\n", error.c_str());
     return 1;
   }
-  machine::State& pc = machine::state();
-  pc.equipment = frontend::equipment_word(*front_end);
-  pc.mark_all_changed();
+  machine::State& state = machine::state();
+  state.equipment = frontend::equipment_word(*front_end);
+  state.mark_all_changed();
   frontend::attach(std::move(front_end));
 
   try {

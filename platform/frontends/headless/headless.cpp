@@ -92,11 +92,11 @@ class Headless final : public FrontEnd {
     }
   }
 
-  void wait_keys(machine::State& pc, int timeout_ms) override {
+  void wait_keys(machine::State& state, int timeout_ms) override {
     // Keys decoded before a fault still count; the fault ends the run when reached.
     if (pending_.empty() && !failed_ && from_stdin_ && !at_end_) read_stdin(timeout_ms < 0);
     if (!pending_.empty()) {
-      deliver_one_key(pc);
+      deliver_one_key(state);
       return;
     }
     if (failed_) {
