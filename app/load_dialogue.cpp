@@ -10,6 +10,7 @@
 #include "platform/disk.h"
 #include "quotes/reader.h"
 #include "text/fixed_text.h"
+#include "textwin/getkey.h"
 #include "textwin/iscolor.h"
 #include "textwin/window.h"
 
@@ -75,7 +76,7 @@ int StockData() {
   }
 
   const int ans = FindFile(path, FileSortFunction, SelectFunction, ia_color + 2);
-  if (ans == 27) return 27;
+  if (ans == kKeyEscape) return kKeyEscape;
   if (ans == 0) {
     // Nothing to show: a folder that could not be listed is a failure with its reason; an
     // empty drive ends the run as Escape does, saying so.
@@ -89,7 +90,7 @@ int StockData() {
     const char* name = std::strrchr(path, '\\');
     const int folder = name != nullptr ? static_cast<int>(name - path) + 1 : 0;
     std::snprintf(ClosingNote, sizeof ClosingNote, "%.*s holds no files.\r\n", folder, path);
-    return 27;
+    return kKeyEscape;
   }
 
   pc::FILE* file = pc::fopen(path, "rt");
