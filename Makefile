@@ -11,9 +11,10 @@ JOBS     ?= $(shell nproc)
 # Build and run.
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             libncurses-dev libchafa-dev libsdl2-dev libpng-dev zlib1g-dev \
-            hershey-fonts-data console-setup-linux
-# End-to-end tests: a real terminal, a real X server, screenshots.
-TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux groff-base kitty
+            hershey-fonts-data console-setup-linux libboost-dev
+# End-to-end tests: a real terminal, a real X server, a real browser, screenshots.
+TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux groff-base kitty \
+                 chromium chromium-driver python3-selenium iproute2
 BENCH_PACKAGES := hyperfine gnuplot-nox time python3
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The Debian package and its trial in a fresh Debian 12 root.
@@ -29,10 +30,10 @@ SAN_ENV := ASAN_OPTIONS=detect_leaks=1:exitcode=86 UBSAN_OPTIONS=print_stacktrac
         screenshots bench fuzz clean
 
 deps:
-	@tools/deps.sh $(PACKAGES)
+	@scripts/deps.sh $(PACKAGES)
 
 test-deps: deps
-	@tools/deps.sh $(TEST_PACKAGES)
+	@scripts/deps.sh $(TEST_PACKAGES)
 
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIND_WERROR=ON >/dev/null
@@ -69,22 +70,22 @@ uninstall:
 	@rm -f $(BUILD)/install_manifest.txt
 
 package: build
-	@tools/deps.sh $(PACKAGE_PACKAGES)
+	@scripts/deps.sh $(PACKAGE_PACKAGES)
 	cd $(BUILD) && cpack -G DEB
 
 package-test: package
 	tests/package/debian12.sh $(BUILD)
 
 screenshots: build
-	@tools/deps.sh $(DOCS_PACKAGES)
+	@scripts/deps.sh $(DOCS_PACKAGES)
 	docs/screenshots.sh $(BUILD)
 
 bench: build
-	@tools/deps.sh $(BENCH_PACKAGES)
+	@scripts/deps.sh $(BENCH_PACKAGES)
 	bench/run.sh $(BUILD)
 
 fuzz:
-	@tools/deps.sh $(PACKAGES) $(FUZZ_PACKAGES)
+	@scripts/deps.sh $(PACKAGES) $(FUZZ_PACKAGES)
 	fuzz/run.sh $(FUZZ) $(FUZZ_TIME)
 
 clean:

@@ -1,6 +1,6 @@
 # vorlind_psf_font(OUT_VAR FONT_FILE NAMESPACE NAME HEIGHT): converts a PSF console font
 # at build time into an object library defining
-#   const fontgen::BitmapFont<HEIGHT> NAMESPACE::NAME;   (drivers/bitmap_font.h)
+#   const gfx::BitmapFont<HEIGHT> NAMESPACE::NAME;   (platform/gfx/bitmap_font.h)
 # and stores the library's name in OUT_VAR: target_link_libraries(<target> PRIVATE ${OUT_VAR}).
 # An object library, because a generated source can only join targets of the folder
 # that generates it. Include this file from any folder (platform/ precedes drivers/).

@@ -7,7 +7,7 @@
 #include "fuzz/fuzz_support.h"
 #include "quotes/reader.h"
 #include "quotes/series.h"
-#include "tools/export.h"
+#include "tools/vorlind-chart/export.h"
 
 namespace {
 
@@ -30,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     fuzz::require(read_value(w.vol) && read_value(w.hi) && read_value(w.low) && read_value(w.last), "week values as read");
   }
 
-  const std::string csv = chart_tool::series_csv();
+  const std::string csv = vorlind_chart::series_csv();
   fuzz::require(fuzz::count_byte(csv, '\n') == static_cast<std::size_t>(NumberWeeks) + 1,
                 "one CSV row per week and the header");
 
-  const std::string json = chart_tool::series_json();
+  const std::string json = vorlind_chart::series_json();
   fuzz::require(fuzz::valid_utf8(json), "JSON is UTF-8");
   fuzz::require(!fuzz::has_control_byte(json), "no raw control byte in JSON");
   return 0;

@@ -14,7 +14,7 @@
 
 #include "platform/dos/directory.h"
 #include "platform/dos/drives.h"
-#include "platform/dos/errors.h"
+#include "platform/pc/errors.h"
 #include "platform/dos/listing.h"
 #include "platform/dos/lookup.h"
 #include "platform/dos/names.h"
@@ -91,11 +91,11 @@ int advance(pc::ffblk* block) {
       if (fill((*it->listing)[it->matches[it->next++]], block)) return 0;
     running.erase(it);
     block->ff_search = 0;
-    set_error("No more files");
+    machine::set_error("No more files");
     return -1;
   }
   block->ff_search = 0;
-  set_error("No more files");
+  machine::set_error("No more files");
   return -1;
 }
 
@@ -132,7 +132,7 @@ int getcurdir(int drive, char* directory) {
   if (directory == nullptr) return -1;
   int index = drive == 0 ? getdisk() : drive - 1;
   if (index < 0 || index >= dos::drive_count()) {
-    dos::set_error("No such drive");
+    machine::set_error("No such drive");
     return -1;
   }
   std::string text;
@@ -143,7 +143,7 @@ int getcurdir(int drive, char* directory) {
   }
   // Other drives are never changed into: their current directory is their root.
   if (text.size() >= static_cast<std::size_t>(kMaxDirectory)) {
-    dos::set_errno_error(ENAMETOOLONG);
+    machine::set_errno_error(ENAMETOOLONG);
     return -1;
   }
   std::memcpy(directory, text.c_str(), text.size() + 1);
@@ -159,7 +159,7 @@ int findfirst(const char* pattern, ffblk* block, int attributes) {
   std::string_view dir = text.substr(0, cut);
   std::string_view name = text.substr(cut);
   if (name.empty()) {
-    dos::set_errno_error(ENOENT);
+    machine::set_errno_error(ENOENT);
     return -1;
   }
   dos::Walk walk;
@@ -168,7 +168,7 @@ int findfirst(const char* pattern, ffblk* block, int attributes) {
   int error = 0;
   dos::Listing listing = dos::current_listing(walk.host(), walk.at_root(), &error);
   if (!listing) {
-    dos::set_errno_error(error);
+    machine::set_errno_error(error);
     return -1;
   }
   const std::vector<dos::ListedEntry>& listed = *listing;
@@ -184,7 +184,7 @@ int findfirst(const char* pattern, ffblk* block, int attributes) {
     if (i != std::string_view::npos && (listed[i].attribute & refused) == 0) search.matches.push_back(i);
   }
   if (search.matches.empty()) {
-    dos::set_errno_error(ENOENT);
+    machine::set_errno_error(ENOENT);
     return -1;
   }
   auto& running = dos::searches();

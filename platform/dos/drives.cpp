@@ -155,4 +155,9 @@ void record_start_folder() {
   drives().start = without_trailing_slash(buffer.data());
 }
 
+void init() {
+  record_start_folder();
+  refresh_drives();
+}
+
 }  // namespace dos

@@ -33,4 +33,9 @@ bool drive_root(int drive, std::string* root);
 // is called (start-up calls it through dos::init).
 void record_start_folder();
 
+// Records B: (the folder the program started in) and reads the drive table again.
+// Without it B: is the working directory at the first disk call: the start folder,
+// since the program never changes directory. Tests call it after changing directory.
+void init();
+
 }  // namespace dos

@@ -5,10 +5,7 @@
 
 namespace dos {
 
-// Opens a regular file for reading; null with the reason in last_error_text().
+// Opens a regular file for reading; null with the reason in machine::last_error_text().
 pc::FILE* open_host_file(const char* path);
-
-// Reason of the last failed disk or file operation ("No such file or directory").
-const char* last_error_text();
 
 }  // namespace dos

@@ -9,7 +9,7 @@
 
 #include "platform/dos/directory.h"
 #include "platform/dos/drives.h"
-#include "platform/dos/errors.h"
+#include "platform/pc/errors.h"
 #include "platform/dos/names.h"
 #include "platform/dos/resolve.h"
 
@@ -52,7 +52,7 @@ bool working_directory(std::string* host) {
   std::vector<char> buffer(4096);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
     if (errno != ERANGE || buffer.size() > (1u << 20)) {
-      set_errno_error(errno);
+      machine::set_errno_error(errno);
       return false;
     }
     buffer.resize(buffer.size() * 2);
@@ -69,7 +69,7 @@ bool resolve_component(const std::string& host_dir, std::string_view dos_name, s
     return true;
   }
   if (errno != ENOENT && errno != ENAMETOOLONG) {
-    set_errno_error(errno);
+    machine::set_errno_error(errno);
     return false;
   }
   std::vector<DirectoryName> names;
@@ -79,7 +79,7 @@ bool resolve_component(const std::string& host_dir, std::string_view dos_name, s
     // without ordering the folder or making its aliases (searchpath reads whole PATH
     // folders so, twice at start-up).
     if (!read_host_names(host_dir, &names, &error)) {
-      set_errno_error(error);
+      machine::set_errno_error(error);
       return false;
     }
     int count = 0;
@@ -87,14 +87,14 @@ bool resolve_component(const std::string& host_dir, std::string_view dos_name, s
       if (same_without_case(n.real, dos_name) && ++count == 1) *real = n.real;
     if (count == 1) return true;
     if (count > 1) {
-      set_error("ambiguous name: several files match it");
+      machine::set_error("ambiguous name: several files match it");
       return false;
     }
-    set_errno_error(ENOENT);
+    machine::set_errno_error(ENOENT);
     return false;
   }
   if (!read_directory(host_dir, &names, &error)) {
-    set_errno_error(error);
+    machine::set_errno_error(error);
     return false;
   }
   std::size_t index = 0;
@@ -103,15 +103,15 @@ bool resolve_component(const std::string& host_dir, std::string_view dos_name, s
       *real = names[index].real;
       return true;
     case Lookup::ambiguous:
-      set_error("ambiguous name: several files match it");
+      machine::set_error("ambiguous name: several files match it");
       return false;
     case Lookup::alias_shared:
-      set_error("short name now shared by several files");
+      machine::set_error("short name now shared by several files");
       return false;
     case Lookup::missing:
       break;
   }
-  set_errno_error(ENOENT);
+  machine::set_errno_error(ENOENT);
   return false;
 }
 
@@ -121,7 +121,7 @@ bool walk_dos_path(std::string_view rest, Walk* walk, bool* trailing_separator) 
     char letter = rest[0];
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     if (letter < 'A' || letter > 'Z') {
-      set_error("No such drive");
+      machine::set_error("No such drive");
       return false;
     }
     drive = letter - 'A';
@@ -129,7 +129,7 @@ bool walk_dos_path(std::string_view rest, Walk* walk, bool* trailing_separator) 
   }
   walk->parts.clear();
   if (!drive_root(drive, &walk->root)) {
-    set_error("No such drive");
+    machine::set_error("No such drive");
     return false;
   }
   if (!rest.empty() && is_separator(rest[0])) {
@@ -149,7 +149,7 @@ bool walk_dos_path(std::string_view rest, Walk* walk, bool* trailing_separator) 
     if (part.empty() || part == ".") continue;
     if (part == "..") {
       if (walk->at_root()) {
-        set_errno_error(ENOENT);
+        machine::set_errno_error(ENOENT);
         return false;
       }
       walk->parts.pop_back();
@@ -175,13 +175,13 @@ bool dos_form(const std::string& host_absolute, std::string* dos) {
       std::vector<DirectoryName> names;
       int error = 0;
       if (!read_directory(dir, &names, &error)) {
-        set_errno_error(error);
+        machine::set_errno_error(error);
         return false;
       }
       for (const DirectoryName& n : names)
         if (n.real == real) shown = n.shown;
       if (shown.empty()) {
-        set_errno_error(ENOENT);
+        machine::set_errno_error(ENOENT);
         return false;
       }
     }
@@ -206,11 +206,6 @@ bool host_path(const char* dos_path, std::string* host) {
   if (trailing && out.back() != '/') out += '/';
   *host = std::move(out);
   return true;
-}
-
-void init() {
-  record_start_folder();
-  refresh_drives();
 }
 
 }  // namespace dos

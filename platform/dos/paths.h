@@ -11,9 +11,4 @@ namespace dos {
 // backslash gives a trailing slash.
 bool host_path(const char* dos_path, std::string* host);
 
-// Records B: (the folder the program started in) and reads the drive table again.
-// Without it B: is the working directory at the first disk call: the start folder,
-// since the program never changes directory. Tests call it after changing directory.
-void init();
-
 }  // namespace dos

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/dos/errors.h"
+#include "platform/pc/errors.h"
 #include "platform/dos/host_file.h"
 #include "platform/dos/paths.h"
 
@@ -52,7 +52,7 @@ struct FILE {
       }
       if (n < 0 && errno == EINTR) continue;
       // End of file; EAGAIN too: a file that delivers nothing now ends instead of hanging.
-      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) dos::set_errno_error(errno);
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) machine::set_errno_error(errno);
       ended = true;
     }
     return false;
@@ -73,22 +73,22 @@ pc::FILE* open_regular(const char* path, bool text) {
   struct stat st {};
   // Checked before opening: opening a FIFO or a device can block or act.
   if (stat(path, &st) != 0) {
-    set_errno_error(errno);
+    machine::set_errno_error(errno);
     return nullptr;
   }
   if (!S_ISREG(st.st_mode)) {
-    set_error(kNotRegular);
+    machine::set_error(kNotRegular);
     return nullptr;
   }
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    set_errno_error(errno);
+    machine::set_errno_error(errno);
     return nullptr;
   }
   // It may have been swapped for something else in between.
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    set_error(kNotRegular);
+    machine::set_error(kNotRegular);
     return nullptr;
   }
   return new pc::FILE(fd, text);
@@ -100,7 +100,7 @@ pc::FILE* file_from_descriptor(int fd, bool text) { return new pc::FILE(fd, text
 
 pc::FILE* open_host_file(const char* path) {
   if (path == nullptr || path[0] == '\0') {
-    set_errno_error(ENOENT);
+    machine::set_errno_error(ENOENT);
     return nullptr;
   }
   return open_regular(path, true);
@@ -115,12 +115,12 @@ FILE* fopen(const char* path, const char* mode) {
   std::string_view m(mode);
   // The program writes no files; only reading is offered.
   if (m.empty() || m[0] != 'r' || m.find_first_of("wa+") != std::string_view::npos) {
-    dos::set_error("only reading is supported");
+    machine::set_error("only reading is supported");
     return nullptr;
   }
   std::string host;
   if (path[0] == '\0') {
-    dos::set_errno_error(ENOENT);
+    machine::set_errno_error(ENOENT);
     return nullptr;
   }
   if (!dos::host_path(path, &host)) return nullptr;

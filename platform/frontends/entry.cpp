@@ -7,13 +7,14 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/frontends/front_end.h"
+#include "platform/frontends/command_line.h"
+#include "platform/frontends/front_ends.h"
 #include "platform/pc/machine.h"
 #include "platform/program.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: vorlind [--help | --version]\n";
+constexpr const char* kUsage = "usage: vorlind [--display NAME] [--listen [HOST:]PORT] [--help | --version]\n";
 
 void print_help() {
   std::fputs(kUsage, stdout);
@@ -21,9 +22,18 @@ void print_help() {
       "\nCharts a security's weekly quotes. Pick a quote file in the file picker (arrows,\n"
       "Enter opens a folder or charts a file, F1 another drive, Esc quits); a key after\n"
       "the price and volume chart shows the flow chart, another key goes back.\n"
+      "\nOptions:\n",
+      stdout);
+  std::printf("  --display NAME   the front end: %s (default: the\n",
+              frontend::front_end_names().c_str());
+  std::fputs(
+      "                   terminal when started from one, else a window when a display\n"
+      "                   is set; the browser only when named)\n"
+      "  --listen [HOST:]PORT  where the browser front end serves its page (default\n"
+      "                   127.0.0.1:8735, or the next free port up to 8744)\n"
       "\nEnvironment:\n"
-      "  VORLIND_DISPLAY  terminal, window or headless (default: the terminal when\n"
-      "                   started from one, else a window when a display is set)\n"
+      "  VORLIND_DISPLAY  the front end, as --display (which beats it)\n"
+      "  VORLIND_TOKEN    the browser's token: 16 or more of A-Z a-z 0-9 . _ ~ -\n"
       "  VORLIND_ADAPTER  vga, ega, cga, mcga or att400 (default vga)\n"
       "  NO_COLOR         show the text screens as on a monochrome display\n"
       "  PATH             searched, after the current folder, for egavga.bgi or cga.bgi\n"
@@ -33,13 +43,13 @@ void print_help() {
 }
 
 void print_version() {
-  std::printf("vorlind %s\nfront ends: %s%sheadless\n", VORLIND_VERSION,
-              VORLIND_HAVE_TERMINAL ? "terminal " : "", VORLIND_HAVE_WINDOW ? "window " : "");
+  std::printf("vorlind %s\nfront ends:", VORLIND_VERSION);
+  for (const frontend::FrontEndRow& row : frontend::front_ends()) std::printf(" %s", row.name);
+  std::printf("\n");
 }
 
-int usage_error(const char* what, const char* argument) {
-  std::fprintf(stderr, "vorlind: %s \"%s\"\n%sTry 'vorlind --help' for more information.\n", what,
-               argument, kUsage);
+int usage_error(const std::string& what) {
+  std::fprintf(stderr, "vorlind: %s\n%sTry 'vorlind --help' for more information.\n", what.c_str(), kUsage);
   return 2;
 }
 
@@ -50,26 +60,26 @@ void print_last_words() { std::fprintf(stderr, "vorlind: %s\n", last_words.c_str
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const bool help = std::strcmp(argv[1], "--help") == 0;
-    const bool version = std::strcmp(argv[1], "--version") == 0;
-    if (!help && !version) return usage_error("unknown argument", argv[1]);
-    if (argc > 2) return usage_error("unexpected argument", argv[2]);
-    help ? print_help() : print_version();
-    return 0;
+  const frontend::CommandLine command =
+      frontend::parse_command_line(argc, argv, std::getenv("VORLIND_DISPLAY"), std::getenv("VORLIND_TOKEN"));
+  switch (command.action) {
+    case frontend::CommandLine::Action::wrong: return usage_error(command.error);
+    case frontend::CommandLine::Action::help: print_help(); return 0;
+    case frontend::CommandLine::Action::version: print_version(); return 0;
+    case frontend::CommandLine::Action::run: break;
   }
 
   // The character type only: ncursesw needs it for UTF-8, numbers stay in the C locale.
   std::setlocale(LC_CTYPE, "");
 
   std::string error;
-  auto front_end = frontend::choose(&error);
+  auto front_end = frontend::choose(command.display, command.options, &error);
   if (front_end == nullptr) {
     std::fprintf(stderr, "vorlind: %s\n", error.c_str());
     return 1;
   }
   machine::State& pc = machine::state();
-  pc.equipment = front_end->colour() ? machine::kEquipmentColour80 : machine::kEquipmentMono80;
+  pc.equipment = frontend::equipment_word(*front_end);
   pc.mark_all_changed();
   frontend::attach(std::move(front_end));
 

@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "drivers/bitmap_font.h"
 #include "platform/disk.h"
 #include "platform/dos/lookup.h"
+#include "platform/gfx/bitmap_font.h"
 #include "platform/dos/paths.h"
 #include "platform/gfx/surface.h"
 #include "platform/pc/machine.h"
 
 namespace gfx {
-extern const fontgen::BitmapFont<8> kFont8x8;
+extern const gfx::BitmapFont<8> kFont8x8;
 
 namespace {
 

@@ -17,8 +17,14 @@
 namespace gfx {
 namespace {
 
-// libpng reports errors by longjmp: this frame holds nothing with a destructor.
-bool encode(std::FILE* file, int width, int height, png_const_colorp palette, int colours,
+void append_to_string(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void flush_nothing(png_structp) {}
+
+// Into `file`, or appended to `memory` when file is null. libpng reports errors by
+// longjmp: this frame holds nothing with a destructor.
+bool encode(std::FILE* file, std::string* memory, int width, int height, png_const_colorp palette, int colours,
             png_bytep const* rows, const char** why) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) {
@@ -36,7 +42,10 @@ bool encode(std::FILE* file, int width, int height, png_const_colorp palette, in
     *why = "libpng failed while writing";
     return false;
   }
-  png_init_io(png, file);
+  if (file != nullptr)
+    png_init_io(png, file);
+  else
+    png_set_write_fn(png, memory, append_to_string, flush_nothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, palette, colours);
@@ -93,7 +102,7 @@ bool write_png(const std::string& path, const machine::State& state, std::string
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
   const char* reason = "";
-  const bool ok = encode(file, state.width, state.height, palette.data(), static_cast<int>(palette.size()), rows.data(), &reason);
+  const bool ok = encode(file, nullptr, state.width, state.height, palette.data(), static_cast<int>(palette.size()), rows.data(), &reason);
   // No fsync: the rename already means that a run stopped at any point leaves the old
   // picture or the new one, never a part. Waiting for the disk as well cost 0.3 to 5 ms a
   // picture here, more than drawing and encoding it.
@@ -109,6 +118,27 @@ bool write_png(const std::string& path, const machine::State& state, std::string
     return failed("cannot rename " + temp + " to " + path + ": " + err);
   }
   return true;
+}
+
+bool encode_png(const std::uint8_t* first, int stride, int width, int height,
+                const std::array<machine::Rgb, 16>& palette, std::string& out) {
+  if (width < 1 || height < 1 || stride < width) return false;
+  std::vector<png_color> colours;
+  for (const machine::Rgb& c : palette) colours.push_back({c.r, c.g, c.b});
+  std::vector<std::uint8_t> reduced;
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = first + static_cast<std::ptrdiff_t>(y) * stride;
+    if (std::any_of(row, row + width, [](std::uint8_t p) { return p >= 16; })) {
+      reduced.assign(first, first + static_cast<std::ptrdiff_t>(height - 1) * stride + width);
+      for (std::uint8_t& p : reduced) p = static_cast<std::uint8_t>(p % 16);
+      first = reduced.data();
+      break;
+    }
+  }
+  for (int y = 0; y < height; ++y) rows.push_back(const_cast<png_bytep>(first + static_cast<std::ptrdiff_t>(y) * stride));
+  const char* why = "";
+  return encode(nullptr, &out, width, height, colours.data(), static_cast<int>(colours.size()), rows.data(), &why);
 }
 
 }  // namespace gfx

@@ -1,5 +1,7 @@
 // Writes the framebuffer as an 8-bit indexed PNG with the palette in force.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/pc/machine.h"
@@ -10,5 +12,10 @@ namespace gfx {
 // same folder, renamed at the end, so an interrupted run leaves no half picture.
 // False, with the reason in *why when given, on failure.
 bool write_png(const std::string& path, const machine::State& state, std::string* why = nullptr);
+
+// The same kind of picture of a rectangle of colour indexes (rows `stride` apart),
+// appended to `out`: for pages that are sent the screen.
+bool encode_png(const std::uint8_t* first, int stride, int width, int height,
+                const std::array<machine::Rgb, 16>& palette, std::string& out);
 
 }  // namespace gfx

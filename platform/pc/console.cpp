@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dos/host_file.h"
-#include "platform/frontends/front_end.h"
+#include "platform/pc/errors.h"
+#include "platform/pc/front_end.h"
 #include "platform/pc/machine.h"
 
 namespace {
@@ -292,7 +292,7 @@ void perror(const char* text) {
     line += text;
     line += ": ";
   }
-  line += dos::last_error_text();
+  line += machine::last_error_text();
   line += '\n';
   State& s = machine::state();
   for (char c : line) put_error_byte(s, static_cast<unsigned char>(c));

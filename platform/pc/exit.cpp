@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "platform/console.h"
-#include "platform/frontends/front_end.h"
+#include "platform/pc/front_end.h"
 #include "platform/pc/screen.h"
 
 namespace pc {

@@ -29,6 +29,27 @@ inline constexpr std::array<NamedByte, 5> kNamedBytes{{
     {"Enter", 13}, {"Esc", 27}, {"Tab", 9}, {"Space", 32}, {"Backspace", 8},
 }};
 
+// The bytes of a key by its name in the headless notation ("F1", "enter": case-blind):
+// 0 and the scan code, or the one byte; count 0 when there is no such name.
+struct KeyBytes {
+  std::array<std::uint8_t, 2> bytes{};
+  int count = 0;
+};
+constexpr KeyBytes key_named(std::string_view name) {
+  auto same = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+  };
+  for (const auto& k : kExtendedKeys)
+    if (same(k.name, name)) return {{0, k.scan}, 2};
+  for (const auto& k : kNamedBytes)
+    if (same(k.name, name)) return {{k.byte, 0}, 1};
+  return {};
+}
+
 constexpr int scan_of(std::string_view name) {
   for (const auto& k : kExtendedKeys)
     if (k.name == name) return k.scan;

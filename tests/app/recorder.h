@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontends/front_end.h"
+#include "platform/pc/front_end.h"
 #include "platform/gfx/surface.h"
 #include "platform/pc/machine.h"
 

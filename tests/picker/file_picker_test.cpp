@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "picker/getfile.h"
-#include "platform/frontends/front_end.h"
+#include "platform/pc/front_end.h"
 #include "platform/pc/machine.h"
 #include "tests/platform/dos/tree.h"
 #include "tests/support/scripted_display.h"

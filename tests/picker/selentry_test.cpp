@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/frontends/front_end.h"
+#include "platform/frontends/front_ends.h"
 #include "platform/pc/machine.h"
 #include "tests/support/keys.h"
 #include "textwin/getkey.h"

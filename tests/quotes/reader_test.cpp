@@ -16,7 +16,7 @@
 #include "platform/dos/host_file.h"
 #include "quotes/lineval.h"
 #include "quotes/reader.h"
-#include "tools/batch_front_end.h"
+#include "tools/vorlind-chart/batch_front_end.h"
 #include "quotes/week_line.h"
 
 using namespace std::string_view_literals;
@@ -258,7 +258,7 @@ TEST(ReadQuoteFileDeathTest, GrowthFailureEndsWithStatus1) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        frontend::attach(std::make_unique<chart_tool::BatchFrontEnd>());
+        frontend::attach(std::make_unique<vorlind_chart::BatchFrontEnd>());
         growth_sizes.clear();
         fail_at_growth = 1;
         WeeksRealloc = CountingRealloc;

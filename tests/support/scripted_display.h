@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/frontends/front_end.h"
+#include "platform/pc/front_end.h"
 #include "platform/frontends/headless/key_script.h"
 #include "platform/pc/machine.h"
 #include "textwin/window.h"

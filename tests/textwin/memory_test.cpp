@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/frontends/front_end.h"
+#include "platform/pc/front_end.h"
 #include "platform/pc/machine.h"
 #include "textwin/window.h"
 

@@ -5,7 +5,7 @@
 //     together) per wait, as if typed
 // [x] out of keys on a blocking wait: "headless: out of keys" on stderr, exit status 3
 // [x] a fault in the notation: "headless: <what>" on stderr, exit status 2
-// [x] monochrome when NO_COLOR is set (not empty), as the terminal front end
+// [x] monochrome when NO_COLOR is set (not empty), through the equipment word
 // [x] VORLIND_HEADLESS_SCREENS=FILE: every screen presented, appended to FILE as text,
 //     so that scripted runs of the real program can be checked screen by screen
 // [ ] no picture of graphics modes: tests read the framebuffer from the machine state
@@ -20,7 +20,7 @@
 #include "platform/pc/screen.h"
 
 #include "platform/console.h"
-#include "platform/frontends/front_end.h"
+#include "platform/frontends/front_ends.h"
 #include "platform/frontends/headless/key_script.h"
 
 namespace frontend {
@@ -75,10 +75,7 @@ class Headless final : public FrontEnd {
     }
   }
 
-  bool colour() const override {
-    const char* no_colour = std::getenv("NO_COLOR");
-    return no_colour == nullptr || *no_colour == '\0';
-  }
+  bool colour() const override { return true; }
 
   void restore(std::string_view closing_text) override {
     std::fwrite(closing_text.data(), 1, closing_text.size(), stdout);

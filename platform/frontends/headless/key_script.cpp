@@ -9,29 +9,11 @@ namespace {
 
 constexpr std::size_t kMaxName = 16;
 
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 // Appends the bytes of a named key; false when there is no such name.
 bool append_named(std::string_view name, std::deque<std::uint8_t>& keys) {
-  for (const auto& k : machine::kExtendedKeys)
-    if (same_name(k.name, name)) {
-      keys.push_back(0);
-      keys.push_back(k.scan);
-      return true;
-    }
-  for (const auto& k : machine::kNamedBytes)
-    if (same_name(k.name, name)) {
-      keys.push_back(k.byte);
-      return true;
-    }
-  return false;
+  const machine::KeyBytes key = machine::key_named(name);
+  keys.insert(keys.end(), key.bytes.begin(), key.bytes.begin() + key.count);
+  return key.count > 0;
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // Pure functions, no curses calls.
 #pragma once
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "platform/pc/machine.h"
 
@@ -71,14 +69,5 @@ ImageBox image_box(int cols, int rows, int cell_w, int cell_h, int max_w, int ma
 
 // Cells for symbol art: the same 4:3 shape in cells of cell_w x cell_h pixels.
 ImageBox symbol_box(int cols, int rows, int cell_w, int cell_h);
-
-}  // namespace frontend::term
-
-namespace frontend::term {
-
-// The closing text (UTF-8, CP437 glyphs) made safe for the normal screen: new lines
-// and tabs kept, other control characters dropped; outside a UTF-8 locale each glyph
-// becomes its ASCII stand-in.
-std::string printable_closing_text(std::string_view utf8_text, bool utf8_locale);
 
 }  // namespace frontend::term

@@ -35,9 +35,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/frontends/front_end.h"
+#include "platform/frontends/front_ends.h"
 #include "platform/frontends/terminal/image.h"
 #include "platform/frontends/terminal/keys.h"
+#include "platform/frontends/terminal/closing_text.h"
 #include "platform/frontends/terminal/layout.h"
 #include "platform/frontends/terminal/probe.h"
 #include "platform/frontends/terminal/signals.h"
@@ -170,7 +171,7 @@ bool Terminal::open(std::string* error) {
     if (key_defined(k.sequence.data()) == 0) define_key(k.sequence.data(), k.curses_code);
   curs_set(0);
 
-  if (!env_set("NO_COLOR") && has_colors() && start_color() == OK) {
+  if (!no_color_wanted() && has_colors() && start_color() == OK) {
     if (COLORS >= 16 && COLOR_PAIRS > pair_count(Scheme::sixteen))
       scheme_ = Scheme::sixteen;
     else if (COLORS >= 8 && COLOR_PAIRS > pair_count(Scheme::eight))

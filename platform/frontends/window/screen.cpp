@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
-#include "platform/frontends/window/text_font.h"
+#include "platform/gfx/text_font.h"
 
 namespace frontend::window {
+
+using namespace gfx::text_mode;
 
 const std::array<std::uint32_t, 16> kTextColours = {
     0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
@@ -30,6 +32,25 @@ Lines cursor_lines(const machine::State& pc) {
   return {start, std::min(end, kGlyphHeight - 1)};
 }
 
+struct Look {
+  std::uint32_t fg = 0, bg = 0;
+  bool underline = false;
+};
+
+// A monochrome display (NO_COLOR, through the equipment word) shows the attribute as
+// the terminal's mono look does: light background reversed, foreground 1 underlined,
+// bit 3 bright, black on black nothing.
+Look look_of(std::uint8_t attribute, bool mono) {
+  const int fg = attribute & 0x0F;
+  const int bg = (attribute >> 4) & 0x07;
+  if (!mono) return {kTextColours[fg], kTextColours[bg], false};
+  constexpr std::uint32_t kBlack = 0xFF000000, kGrey = 0xFFAAAAAA, kWhite = 0xFFFFFFFF;
+  if (bg == 7) return {kBlack, kGrey, false};
+  const bool bright = (fg & 8) != 0;
+  if ((fg & 7) == 0 && !bright) return {kBlack, kBlack, false};
+  return {bright ? kWhite : kGrey, kBlack, (fg & 7) == 1};
+}
+
 void resize(Picture& out, int width, int height) {
   out.width = width;
   out.height = height;
@@ -47,18 +68,21 @@ void draw_text(const machine::State& pc, bool blink_on, Picture& out) {
   resize(out, kTextWidth, kTextHeight);
   const TextFont& font = text_font();
   const Lines cursor = cursor_lines(pc);
+  const bool mono = pc.equipment == machine::kEquipmentMono80;
   for (int row = 0; row < machine::kRows; ++row) {
     for (int column = 0; column < machine::kColumns; ++column) {
       const machine::Cell& cell = pc.cell(row, column);
-      const std::uint32_t bg = kTextColours[(cell.attribute >> 4) & 0x07];
-      const std::uint32_t fg = kTextColours[cell.attribute & 0x0F];
+      const Look look = look_of(cell.attribute, mono);
       const bool shown = blink_on || (cell.attribute & 0x80) == 0;
       const bool has_cursor = blink_on && row == pc.cursor_row && column == pc.cursor_column;
       for (int y = 0; y < kGlyphHeight; ++y) {
         std::uint32_t* line = &out.pixels[static_cast<std::size_t>((row * kGlyphHeight + y) * kTextWidth + column * kGlyphWidth)];
         const bool cursor_line = has_cursor && y >= cursor.first && y <= cursor.last;
+        const bool underline = shown && look.underline && y == kGlyphHeight - 1;
         for (int x = 0; x < kGlyphWidth; ++x)
-          line[x] = cursor_line || (shown && font.pixel(cell.character, y, x)) ? fg : bg;
+          line[x] = cursor_line || underline || (shown && font.pixel(cell.character, y, x))
+                        ? look.fg
+                        : look.bg;
       }
     }
   }

@@ -3,6 +3,7 @@
 //
 //  [X] text mode: 80 x 25 cells in the 8 x 14 VGA font (640 x 350), PC colours,
 //      blinking characters and the cursor with its shape, in ~267 ms phases
+//  [X] NO_COLOR: the text screens in the monochrome look the equipment word asks for
 //  [X] graphics mode: the framebuffer (640 x 350 or 320 x 200) through the palette
 //  [X] both at 4:3, letterboxed, nearest-neighbour; resizable; redrawn on expose
 //  [X] keys: extended keys and Enter/Escape/Tab/Backspace/Ctrl+letter from key
@@ -29,7 +30,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/frontends/front_end.h"
+#include "platform/frontends/front_ends.h"
 #include "platform/frontends/window/keymap.h"
 #include "platform/frontends/window/screen.h"
 

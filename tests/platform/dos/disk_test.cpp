@@ -8,6 +8,7 @@
 
 #include "platform/disk.h"
 #include "platform/dos/host_file.h"
+#include "platform/pc/errors.h"
 #include "platform/dos/paths.h"
 #include "tests/platform/dos/tree.h"
 
@@ -20,7 +21,7 @@ using test::Tree;
 
 std::string first_line(const std::string& dos_path) {
   pc::FILE* f = pc::fopen(dos_path.c_str(), "rt");
-  if (f == nullptr) return std::string("error: ") + dos::last_error_text();
+  if (f == nullptr) return std::string("error: ") + machine::last_error_text();
   char line[80];
   std::string out = pc::fgets(line, 80, f) ? line : "";
   pc::fclose(f);
@@ -247,7 +248,7 @@ TEST(HostPath, DirectoriesFilesAndTheWorkingDirectory) {
   ASSERT_TRUE(dos::host_path((t.dos(alias) + "\\egavga.bgi").c_str(), &host));
   EXPECT_EQ(host, t.host("Build Output/EGAVGA.BGI"));
   EXPECT_FALSE(dos::host_path((t.dos(alias) + "\\cga.bgi").c_str(), &host));
-  EXPECT_STREQ(dos::last_error_text(), "No such file or directory");
+  EXPECT_STREQ(machine::last_error_text(), "No such file or directory");
   ASSERT_TRUE(dos::host_path("", &host));
   EXPECT_EQ(host, ".");
   test::InDirectory in(t.host("Build Output"));
@@ -286,7 +287,7 @@ TEST(GetCurDir, APathThatJustFitsAndOneThatDoesNot) {
     test::InDirectory in(t.host(base + "/bbbbbb"));
     EXPECT_NE(pc::getcurdir(0, dir), 0);
     EXPECT_EQ(dir[0], '#');  // nothing written, nothing truncated
-    EXPECT_STREQ(dos::last_error_text(), "File name too long");
+    EXPECT_STREQ(machine::last_error_text(), "File name too long");
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/disk.h"
 #include "platform/dos/host_file.h"
+#include "platform/pc/errors.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "open") == 0) {
     pc::FILE* f = pc::fopen(argv[2], "rt");
     if (f == nullptr) {
-      std::printf("error: %s\n", dos::last_error_text());
+      std::printf("error: %s\n", machine::last_error_text());
       return 0;
     }
     char line[80];

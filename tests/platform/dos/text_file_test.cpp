@@ -5,6 +5,7 @@
 
 #include "platform/disk.h"
 #include "platform/dos/host_file.h"
+#include "platform/pc/errors.h"
 #include "platform/dos/text_file.h"
 #include "tests/platform/dos/tree.h"
 
@@ -17,7 +18,7 @@ std::vector<std::string> reads(const std::string& content, int count = 80, const
   Tree t;
   t.file("f.txt", content);
   pc::FILE* f = pc::fopen(t.dos("f.txt").c_str(), mode);
-  EXPECT_NE(f, nullptr) << dos::last_error_text();
+  EXPECT_NE(f, nullptr) << machine::last_error_text();
   std::vector<std::string> out;
   if (f == nullptr) return out;
   std::vector<char> buffer(static_cast<std::size_t>(count) + 8, '#');
@@ -80,18 +81,18 @@ TEST(Fopen, ReadingOnlyAndRegularFilesOnly) {
   t.fifo("pipe");
   for (const char* mode : {"w", "a", "r+", "wt"}) {
     EXPECT_EQ(pc::fopen(t.dos("f.txt").c_str(), mode), nullptr) << mode;
-    EXPECT_STREQ(dos::last_error_text(), "only reading is supported");
+    EXPECT_STREQ(machine::last_error_text(), "only reading is supported");
   }
   EXPECT_EQ(pc::fopen(t.dos("d").c_str(), "rt"), nullptr);
-  EXPECT_STREQ(dos::last_error_text(), "not a regular file");
+  EXPECT_STREQ(machine::last_error_text(), "not a regular file");
   EXPECT_EQ(dos::open_host_file(t.host("pipe").c_str()), nullptr);
-  EXPECT_STREQ(dos::last_error_text(), "not a regular file");
+  EXPECT_STREQ(machine::last_error_text(), "not a regular file");
   EXPECT_EQ(dos::open_host_file("/dev/zero"), nullptr);
-  EXPECT_STREQ(dos::last_error_text(), "not a regular file");
+  EXPECT_STREQ(machine::last_error_text(), "not a regular file");
   EXPECT_EQ(dos::open_host_file(t.host("missing").c_str()), nullptr);
-  EXPECT_STREQ(dos::last_error_text(), "No such file or directory");
+  EXPECT_STREQ(machine::last_error_text(), "No such file or directory");
   EXPECT_EQ(pc::fopen(t.dos("missing").c_str(), "rt"), nullptr);
-  EXPECT_STREQ(dos::last_error_text(), "No such file or directory");
+  EXPECT_STREQ(machine::last_error_text(), "No such file or directory");
   alarm(0);
 }
 

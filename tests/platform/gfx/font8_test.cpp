@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "drivers/bitmap_font.h"
+#include "platform/gfx/bitmap_font.h"
 
 namespace gfx {
-extern const fontgen::BitmapFont<8> kFont8x8;
+extern const gfx::BitmapFont<8> kFont8x8;
 }
 
 namespace {

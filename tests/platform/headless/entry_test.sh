@@ -84,6 +84,30 @@ run "two arguments" 2 '' $H -- --help --version && {
 run help 0 '' $H -- --help && has help "$out" "VORLIND_DISPLAY"
 run version 0 '' $H -- --version && has version "$out" "vorlind 2.0.0"
 
+# The front end named on the command line, and the browser's options.
+run "display beats the variable" 0 '{Esc}' VORLIND_DISPLAY=bogus -- --display headless
+run "display=NAME" 0 '{Esc}' -- --display=headless
+for args in "--display bogus" "--display" "--listen 8735" "--display headless --listen 8735" \
+            "--display browser --listen 127.0.0.1:x" "--display browser --listen ::1:80" \
+            "--display browser --listen 70000" "--display browser --listen :80"; do
+  # shellcheck disable=SC2086
+  run "wrong: $args" 2 '' -- $args && has "wrong: $args" "$err" "usage: vorlind"
+done
+run "listen with the variable's front end" 2 '' $H -- --listen 0 &&
+  has "listen with the variable's front end" "$err" "--listen is for the browser front end"
+for token in short 'has space in it ok' 'sixteen+letters+'; do
+  run "token \"$token\"" 2 '' VORLIND_TOKEN="$token" -- --display browser &&
+    has "token \"$token\"" "$err" "VORLIND_TOKEN must be"
+done
+# A port that is given and taken: a message and status 1.
+exec 7< <(exec /usr/bin/python3 -c 'import socket,sys,time
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(); print(s.getsockname()[1], flush=True); time.sleep(30)' 2>/dev/null)
+taker=$!
+read -r taken <&7
+run "port taken" 1 '' -- --display browser --listen "127.0.0.1:$taken" &&
+  has "port taken" "$err" "cannot listen on 127.0.0.1:$taken: the port is taken"
+kill "$taker" 2>/dev/null
+
 run "bad display" 1 '' VORLIND_DISPLAY=bogus -- && has "bad display" "$err" 'vorlind: VORLIND_DISPLAY is "bogus"'
 run "nowhere to show" 1 '' -u VORLIND_DISPLAY -u DISPLAY -u WAYLAND_DISPLAY -- &&
   has "nowhere to show" "$err" "vorlind: no terminal and no display"

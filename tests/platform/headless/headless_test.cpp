@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "platform/frontends/front_end.h"
+#include "platform/frontends/front_ends.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/screen.h"
 
@@ -55,15 +55,10 @@ TEST_F(HeadlessTest, AMisspeltKeyEndsTheRunWhenItIsReached) {
   EXPECT_EXIT(pc::getch(), ::testing::ExitedWithCode(2), "headless: unknown key \\{Dwn\\}");
 }
 
-TEST_F(HeadlessTest, ColourUnlessNoColorIsSet) {
+// NO_COLOR is the core's to heed (equipment_word, tests/platform/pc).
+TEST_F(HeadlessTest, AColourDisplayThatSaysItsName) {
   const auto fe = frontend::make_headless("");
-  unsetenv("NO_COLOR");
   EXPECT_TRUE(fe->colour());
-  setenv("NO_COLOR", "1", 1);
-  EXPECT_FALSE(fe->colour());
-  setenv("NO_COLOR", "", 1);
-  EXPECT_TRUE(fe->colour());
-  unsetenv("NO_COLOR");
   EXPECT_STREQ(fe->name(), "headless");
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/frontends/front_end.h"
+#include "platform/pc/front_end.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/screen.h"
 

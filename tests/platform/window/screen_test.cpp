@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/frontends/window/text_font.h"
+#include "platform/gfx/text_font.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ using frontend::window::kTextColours;
 using frontend::window::Picture;
 
 bool blank(unsigned char byte) {
-  const auto& font = frontend::window::text_font();
+  const auto& font = gfx::text_mode::text_font();
   for (int y = 0; y < font.height(); ++y)
     for (int x = 0; x < font.width; ++x)
       if (font.pixel(byte, y, x)) return false;
@@ -20,7 +20,7 @@ bool blank(unsigned char byte) {
 }
 
 TEST(WindowFont, EveryByteButTheBlanksHasAGlyph) {
-  EXPECT_EQ(frontend::window::text_font().width, 8);
+  EXPECT_EQ(gfx::text_mode::text_font().width, 8);
   for (int b = 0; b < 256; ++b) {
     const bool should_be_blank = b == 0 || b == 0x20 || b == 0xFF;
     EXPECT_EQ(blank(static_cast<unsigned char>(b)), should_be_blank) << "byte 0x" << std::hex << b;
@@ -28,7 +28,7 @@ TEST(WindowFont, EveryByteButTheBlanksHasAGlyph) {
 }
 
 TEST(WindowFont, HandDrawnGlyphsDifferFromEachOther) {
-  const auto& font = frontend::window::text_font();
+  const auto& font = gfx::text_mode::text_font();
   const unsigned char hand[] = {0x14, 0x9E, 0xA9, 0xEC, 0xEF, 0xF0, 0xFC, 0xAA /* the font's own ¬ */};
   for (unsigned char a : hand)
     for (unsigned char b : hand)
@@ -39,7 +39,7 @@ TEST(WindowFont, HandDrawnGlyphsDifferFromEachOther) {
 
 // The frames of the text windows tell single from double lines.
 TEST(WindowFont, EveryBoxDrawingByteHasAGlyphOfItsOwn) {
-  const auto& font = frontend::window::text_font();
+  const auto& font = gfx::text_mode::text_font();
   for (int a = 0xB3; a <= 0xDA; ++a)
     for (int b = a + 1; b <= 0xDA; ++b)
       EXPECT_NE(font.rows[static_cast<std::size_t>(a)], font.rows[static_cast<std::size_t>(b)])
@@ -62,7 +62,7 @@ std::string cell_mask(const Picture& p, int row, int column, std::uint32_t fg, s
 std::string glyph_mask(unsigned char byte) {
   std::string mask;
   for (int y = 0; y < 14; ++y)
-    for (int x = 0; x < 8; ++x) mask += frontend::window::text_font().pixel(byte, y, x) ? '1' : '0';
+    for (int x = 0; x < 8; ++x) mask += gfx::text_mode::text_font().pixel(byte, y, x) ? '1' : '0';
   return mask;
 }
 
@@ -104,6 +104,35 @@ TEST_F(WindowText, CellsInPcColoursAndBlink) {
               expected)
         << c.name;
     EXPECT_EQ(at(picture, 0, 0), kTextColours[0]) << c.name << ": a blank cell elsewhere";
+  }
+}
+
+// NO_COLOR reaches the window through the equipment word: the monochrome look.
+TEST_F(WindowText, MonochromeEquipmentShowsTheMonochromeLook) {
+  struct Case {
+    const char* name;
+    std::uint8_t attribute;
+    int fg, bg;  // colour numbers expected
+    bool glyph_shown, underline;
+  };
+  const Case cases[] = {
+      {"normal", 0x07, 7, 0, true, false},
+      {"colours become grey", 0x1E, 15, 0, true, false},
+      {"light background is reverse video", 0x71, 0, 7, true, false},
+      {"foreground 1 is underlined", 0x01, 7, 0, true, true},
+      {"bright foreground 1 is bright and underlined", 0x09, 15, 0, true, true},
+      {"black on black shows nothing", 0x00, 7, 0, false, false},
+  };
+  pc.equipment = machine::kEquipmentMono80;
+  for (const Case& c : cases) {
+    pc.cell(3, 79) = {'A', c.attribute};
+    frontend::window::draw_text(pc, true, picture);
+    std::string expected = c.glyph_shown ? glyph_mask('A') : std::string(8 * 14, '0');
+    if (c.underline) expected.replace(13 * 8, 8, std::string(8, '1'));
+    EXPECT_EQ(cell_mask(picture, 3, 79, kTextColours[static_cast<std::size_t>(c.fg)],
+                        kTextColours[static_cast<std::size_t>(c.bg)]),
+              expected)
+        << c.name;
   }
 }
 

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/frontends/front_end.h"
+#include "platform/frontends/front_ends.h"
 #include "platform/pc/machine.h"
 #include "tests/support/test_picture.h"
 

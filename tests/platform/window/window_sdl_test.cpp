@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontends/front_end.h"
+#include "platform/frontends/front_ends.h"
 #include "platform/pc/machine.h"
 
 namespace {

@@ -1,0 +1,16 @@
+# cmake -DOUT=file.cpp -DFILES="a.html;b.js" -P embed.cmake: the page's files as byte arrays,
+# found by name through page_file() (page_assets.h).
+set(body "// Generated from platform/frontends/browser/page by embed.cmake.\n#include \"platform/frontends/browser/page_assets.h\"\n\nnamespace frontend::browser {\nnamespace {\n")
+set(table "")
+set(i 0)
+foreach(file IN LISTS FILES)
+  get_filename_component(name ${file} NAME)
+  file(READ ${file} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
+  string(APPEND body "const unsigned char k${i}[] = {${hex}0};\n")
+  string(APPEND table "    {\"${name}\", std::string_view(reinterpret_cast<const char*>(k${i}), sizeof k${i} - 1)},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+string(APPEND body "}  // namespace\n\nstd::string_view page_file(std::string_view name) {\n  static const std::pair<std::string_view, std::string_view> kFiles[] = {\n${table}  };\n  for (const auto& [file, bytes] : kFiles)\n    if (file == name) return bytes;\n  return {};\n}\n\n}  // namespace frontend::browser\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

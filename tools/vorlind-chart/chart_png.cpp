@@ -1,0 +1,57 @@
+// Charts as PNG: GraphMode's search and the driver's mode and palette, then the charts.
+#include "tools/vorlind-chart/chart_png.h"
+
+#include <cstdio>
+
+#include "app/graph.h"
+#include "charts/flow_chart.h"
+#include "charts/price_chart.h"
+#include "platform/disk.h"
+#include "platform/gfx/png_writer.h"
+#include "platform/graphics.h"
+#include "platform/pc/machine.h"
+#include "quotes/series.h"
+
+namespace vorlind_chart {
+
+namespace {
+
+// A stroked font that cannot be loaded leaves the 8 x 8 font in force, which is the
+// only one eight pixels high at size 1.
+bool font_loads(int font) {
+  pc::settextstyle(pc::DEFAULT_FONT, pc::HORIZ_DIR, 1);
+  const int cell = pc::textheight("M");
+  pc::settextstyle(font, pc::HORIZ_DIR, 1);
+  return pc::textheight("M") != cell;
+}
+
+bool write(const std::string& path) {
+  std::string why;
+  if (gfx::write_png(path, machine::state(), &why)) return true;
+  std::fprintf(stderr, "vorlind-chart: %s: %s\n", path.c_str(), why.c_str());
+  return false;
+}
+
+}  // namespace
+
+int write_charts(const std::string& price_png, const std::string& flow_png) {
+  const int graphdriver = GraphMode();
+  for (auto [font, file] : {std::pair{pc::TRIPLEX_FONT, "TRIP.CHR"}, std::pair{pc::SMALL_FONT, "LITT.CHR"}})
+    if (!font_loads(font))
+      std::fprintf(stderr,
+                   "vorlind-chart: warning: %s not found or damaged in the driver folder and in "
+                   "%s; the text is in "
+                   "the 8 x 8 font\n",
+                   file, pc::datafolder().c_str());
+
+  EnterChartMode(FixChartMode(graphdriver));
+  Vorlind(NumberWeeks, data);
+  if (!price_png.empty() && !write(price_png)) return 1;
+  if (flow_png.empty()) return 0;
+  if (PlotFlow(NumberWeeks, data) == 0)
+    std::fprintf(stderr, "vorlind-chart: no flow to draw (every weekly flow is 0): %s shows the price chart alone\n",
+                 flow_png.c_str());
+  return write(flow_png) ? 0 : 1;
+}
+
+}  // namespace vorlind_chart
