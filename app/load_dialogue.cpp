@@ -3,11 +3,13 @@
 #include "app/load_dialogue.h"
 
 #include <cstring>
+#include <string>
 
 #include "picker/getfile.h"
 #include "platform/console.h"
 #include "platform/disk.h"
-#include "quotes/reader.h"
+#include "daily/load.h"
+#include "quotes/series.h"
 #include "textwin/iscolor.h"
 #include "textwin/window.h"
 
@@ -47,6 +49,14 @@ bool DefaultPattern() {
   return true;
 }
 
+// The last part of a DOS path without its extension: "C:\STOCKS\ACME.CSV" gives "ACME".
+std::string FileStem(const char* dos_path) {
+  const char* name = std::strrchr(dos_path, '\\');
+  name = name != nullptr ? name + 1 : dos_path;
+  const char* dot = std::strrchr(name, '.');
+  return std::string(name, dot != nullptr ? static_cast<std::size_t>(dot - name) : std::strlen(name));
+}
+
 }  // namespace
 
 int StockData() {
@@ -84,7 +94,9 @@ int StockData() {
     getch();
     pc::exit(1);
   }
-  ReadQuoteFile(file);
+  // A daily price table charts as the weeks it gives, named by the file.
+  daily::LoadReport report;
+  daily::LoadQuotes(file, {{}, "", FileStem(path), FileStem(path)}, &report);
   if (WeeksTruncated) {
     clrscr();
     cprintf(" Only the first %d weeks were read.", static_cast<int>(NumberWeeks));

@@ -101,6 +101,10 @@ void ReadTableFile(pc::FILE* file, const TableOptions& options, TableFile* out) 
     return give_up();
   }
   out->header_recognised = true;
+  if (options.adjusted && layout.Field(Column::adj_close) < 0) {
+    out->no_adjusted_close = true;
+    return give_up();
+  }
   Table table;
   StartTable(&table, layout, options);
   bool any = layout.first_line_is_row && FirstLineIsRow(line, layout) && ReadRow(&table, line, reader.number);

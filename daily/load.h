@@ -19,6 +19,7 @@ struct TableFile {
   bool table = false;              // its header was recognised and a row read
   std::string read_already;        // not a table: what was taken from the file
   bool header_recognised = false;  // a header was recognised, though no row read
+  bool no_adjusted_close = false;  // recognised, but --adjusted and no adjusted close column
   std::vector<std::string> header_names;  // a first line that looks like a header no rule knows
   std::vector<DayWeek> weeks;
   TableReport report;

@@ -1,16 +1,19 @@
 // vorlind-chart: loads a quote file as vorlind does and writes the series and the charts.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "quotes/reader.h"
+#include "daily/load.h"
+#include "quotes/series.h"
 #include "tools/cli/options.h"
+#include "tools/cli/table_options.h"
 #include "tools/vorlind-chart/batch_front_end.h"
 #include "tools/vorlind-chart/chart_png.h"
 #include "tools/vorlind-chart/export.h"
 #include "tools/vorlind-chart/options.h"
-#include "tools/vorlind-chart/quote_file.h"
+#include "tools/cli/quote_file.h"
 
 #ifndef VORLIND_VERSION
 #define VORLIND_VERSION "unknown"
@@ -39,13 +42,17 @@ int main(int argc, char** argv) {
   frontend::attach(std::make_unique<vorlind_chart::BatchFrontEnd>());
   const std::string& path = options.quote_file;
   std::string reason;
-  pc::FILE* file = vorlind_chart::open_quote_file(path.c_str(), &reason);
+  pc::FILE* file = cli::open_quote_file(path.c_str(), &reason);
   if (file == nullptr) return fail(path, reason);
-  ReadQuoteFile(file);
-  if (WeeksTruncated)
+  daily::LoadReport load;
+  const std::filesystem::path host(path);
+  daily::LoadQuotes(file, {options.table.table, options.table.name, host.stem().string(), host.filename().string()},
+                    &load);
+  cli::print_table_notes("vorlind-chart", path, load.file, load.name_cut);
+  if (WeeksTruncated && !load.file.table)
     std::fprintf(stderr, "vorlind-chart: %s: warning: only the first %d weeks were read; the rest is left out\n",
                  path.c_str(), kMaxWeeks);
-  if (NumberWeeks == 0) return fail(path, "holds no week (no line with a date and values)");
+  if (NumberWeeks == 0) return fail(path, cli::no_week_reason(load.file));
 
   if (options.csv || options.json) {
     std::string out = options.csv ? vorlind_chart::series_csv() : vorlind_chart::series_json();

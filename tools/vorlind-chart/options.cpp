@@ -2,9 +2,11 @@
 #include "tools/vorlind-chart/options.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "tools/cli/options.h"
+#include "tools/cli/table_options.h"
 
 namespace vorlind_chart {
 
@@ -18,16 +20,20 @@ constexpr std::array<std::string_view, 5> kAdapters = {"vga", "ega", "cga", "mcg
 }  // namespace
 
 const char* usage_text() {
-  return "usage: vorlind-chart [--adapter vga|ega|cga|mcga|att400] [-o PRICE.png] [--flow FLOW.png]\n"
-         "                     [--csv] [--json] QUOTEFILE\n"
-         "Reads QUOTEFILE as vorlind reads it and writes the weekly series or the charts.\n"
-         "  --csv             the series as CSV on standard output\n"
-         "  --json            name, date, purchase and the series as JSON on standard output\n"
-         "  -o PRICE.png      the price and volume chart as a PNG\n"
-         "  --flow FLOW.png   the flow chart, drawn over the price chart, as a PNG\n"
-         "  --adapter NAME    the display adapter the charts are drawn for (default vga)\n"
-         "  --help, --version\n"
-         "Exit status: 0 written, 1 the file could not be read or holds no week, 2 wrong usage.\n";
+  static const std::string text =
+      std::string(
+          "usage: vorlind-chart [--adapter vga|ega|cga|mcga|att400] [-o PRICE.png] [--flow FLOW.png]\n"
+          "                     [--csv] [--json] [table options] QUOTEFILE\n"
+          "Reads QUOTEFILE as vorlind reads it and writes the weekly series or the charts.\n"
+          "  --csv             the series as CSV on standard output\n"
+          "  --json            name, date, purchase and the series as JSON on standard output\n"
+          "  -o PRICE.png      the price and volume chart as a PNG\n"
+          "  --flow FLOW.png   the flow chart, drawn over the price chart, as a PNG\n"
+          "  --adapter NAME    the display adapter the charts are drawn for (default vga)\n"
+          "  --help, --version\n") +
+      cli::table_usage() +
+      "Exit status: 0 written, 1 the file could not be read or holds no week, 2 wrong usage.\n";
+  return text.c_str();
 }
 
 Command parse_options(int argc, const char* const* argv, Options* options, std::string* error) {
@@ -65,6 +71,8 @@ Command parse_options(int argc, const char* const* argv, Options* options, std::
       options->price_png = arg.substr(2);
     } else if (is_option(arg, "--flow")) {
       if (!take_value("--flow", argc, argv, &i, &options->flow_png, error)) return Command::usage_error;
+    } else if (cli::take_table_option(argc, argv, &i, &options->table, error)) {
+      if (!error->empty()) return Command::usage_error;
     } else {
       *error = "unknown option '" + std::string(arg) + "'";
       return Command::usage_error;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tools/cli/options.h"
+#include "tools/cli/table_options.h"
 
 namespace vorlind_chart {
 
@@ -13,6 +14,7 @@ struct Options {
   bool csv = false;
   bool json = false;
   std::string quote_file;
+  cli::TableArgs table;  // how a daily price table is read
 };
 
 using cli::Command;

@@ -18,7 +18,7 @@
 #include "platform/gfx/surface.h"
 #include "platform/pc/machine.h"
 #include "quotes/reader.h"
-#include "tools/vorlind-chart/quote_file.h"
+#include "tools/cli/quote_file.h"
 
 namespace fs = std::filesystem;
 
@@ -95,7 +95,7 @@ Screens Reference(const std::string& quote_file, const char* adapter) {
   machine::reset();
   gfx::reset();
   std::string reason;
-  pc::FILE* file = vorlind_chart::open_quote_file(quote_file.c_str(), &reason);
+  pc::FILE* file = cli::open_quote_file(quote_file.c_str(), &reason);
   EXPECT_NE(file, nullptr) << reason;
   ReadQuoteFile(file);
   setenv("VORLIND_ADAPTER", adapter, 1);

@@ -1,6 +1,6 @@
 // Refuses what is not a regular file before the platform opens it, so that a FIFO or a
 // device never blocks the tool.
-#include "tools/vorlind-chart/quote_file.h"
+#include "tools/cli/quote_file.h"
 
 #include <sys/stat.h>
 
@@ -10,7 +10,7 @@
 #include "platform/dos/host_file.h"
 #include "platform/pc/errors.h"
 
-namespace vorlind_chart {
+namespace cli {
 
 pc::FILE* open_quote_file(const char* path, std::string* reason) {
   struct stat status {};
@@ -34,4 +34,4 @@ pc::FILE* open_quote_file(const char* path, std::string* reason) {
   return file;
 }
 
-}  // namespace vorlind_chart
+}  // namespace cli

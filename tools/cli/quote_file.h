@@ -4,9 +4,9 @@
 
 #include "platform/disk.h"
 
-namespace vorlind_chart {
+namespace cli {
 
 // The open file, or null with *reason set ("is a directory", "No such file or directory").
 pc::FILE* open_quote_file(const char* path, std::string* reason);
 
-}  // namespace vorlind_chart
+}  // namespace cli
