@@ -108,10 +108,16 @@ void ReadTableFile(pc::FILE* file, const TableOptions& options, TableFile* out) 
   Table table;
   StartTable(&table, layout, options);
   bool any = layout.first_line_is_row && FirstLineIsRow(line, layout) && ReadRow(&table, line, reader.number);
+  // No row read: what the rows were, for the message.
+  auto no_row = [&] {
+    FinishTable(&table);
+    out->report = std::move(table.report);
+    give_up();
+  };
   while (!any) {
-    if (reader.kept.size() > kLookMax) return give_up();
+    if (reader.kept.size() > kLookMax) return no_row();
     got = NextLine(reader, &line, true);
-    if (got != Got::line) return give_up();
+    if (got != Got::line) return no_row();
     any = ReadRow(&table, line, reader.number);
   }
 
