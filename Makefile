@@ -10,7 +10,7 @@ JOBS     ?= $(shell nproc)
 
 # Build and run.
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-            libncurses-dev libchafa-dev libsdl2-dev libpng-dev zlib1g-dev \
+            libncurses-dev libsdl2-dev libpng-dev zlib1g-dev \
             hershey-fonts-data console-setup-linux libboost-dev
 # End-to-end tests: a real terminal, a real X server, a real browser, screenshots.
 TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux groff-base kitty \
@@ -18,7 +18,7 @@ TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux
 BENCH_PACKAGES := hyperfine gnuplot-nox time python3
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The Debian package and its trial in a fresh Debian 12 root.
-PACKAGE_PACKAGES := dpkg-dev file debootstrap
+PACKAGE_PACKAGES := dpkg-dev file debootstrap lintian
 # The README's pictures: xterm under Xvfb and vorlind-chart.
 DOCS_PACKAGES := xvfb xterm xdotool imagemagick fonts-dejavu-core
 
@@ -26,7 +26,10 @@ DOCS_PACKAGES := xvfb xterm xdotool imagemagick fonts-dejavu-core
 # failure status 1 cannot pass on a finding.
 SAN_ENV := ASAN_OPTIONS=detect_leaks=1:exitcode=86 UBSAN_OPTIONS=print_stacktrace=1:exitcode=86
 
-.PHONY: deps test-deps configure build programs run test sanitize install uninstall package package-test \
+# Plain `make`: the programs.
+all: programs
+
+.PHONY: all deps test-deps configure build programs run test sanitize install uninstall package package-test \
         screenshots bench fuzz clean
 
 deps:
@@ -46,7 +49,7 @@ programs: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target vorlind vorlind-chart vorlind_driver_files
 
 run: programs
-	cd samples && PATH="$(abspath $(BUILD))/bin:$$PATH" vorlind
+	cd samples && $(abspath $(BUILD))/bin/vorlind
 
 test: build test-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -74,6 +77,7 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 package-test: package
+	tests/package/lintian.sh $(BUILD)/vorlind_*.deb cmake/debian/lintian-overrides
 	tests/package/debian12.sh $(BUILD)
 
 screenshots: build

@@ -2,6 +2,7 @@
 #include "app/driver.h"
 
 #include "app/graph.h"
+#include "app/load_dialogue.h"
 #include "charts/flow_chart.h"
 #include "charts/price_chart.h"
 #include "platform/console.h"
@@ -16,12 +17,14 @@ constexpr char kFarewell[] = "Vorlind\r\nThat's All Folks\r\n";
 constexpr int kGaveUp = 27;
 }  // namespace
 
-void RunDriver(int (*stock_data)()) {
+void RunDriver(int (*stock_data)(), bool loaded) {
   const ChartMode mode = FixChartMode(GraphMode());
 
-  for (;;) {
-    restorecrtmode();
-    if (stock_data() == kGaveUp) break;
+  for (bool first = true;; first = false) {
+    if (!(first && loaded)) {
+      restorecrtmode();
+      if (stock_data() == kGaveUp) break;
+    }
     if (data == nullptr) break;
     EnterChartMode(mode);
     Vorlind(NumberWeeks, data);
@@ -31,5 +34,6 @@ void RunDriver(int (*stock_data)()) {
 
   closegraph();
   WindowCloseAll();
+  cputs(ClosingNote);
   cputs(kFarewell);
 }

@@ -2,4 +2,6 @@
 #pragma once
 
 // The whole run with the given load dialogue (StockData in the program): 27 ends the loop.
-void RunDriver(int (*stock_data)());
+// loaded: the series holds the command line's file already; it is charted before the
+// first dialogue.
+void RunDriver(int (*stock_data)(), bool loaded = false);

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/graphics.h"
+#include "text/fixed_text.h"
 
 using namespace pc;
 
@@ -40,9 +41,7 @@ bool FindDriverDirectory(DriverDirectory* directory) {
   if (found == nullptr) return true;
   const char* cut = std::strrchr(found, '\\');
   const std::size_t length = cut == nullptr ? 0 : static_cast<std::size_t>(cut - found) + 1;
-  if (length >= directory->size()) return false;
-  std::memcpy(directory->data(), found, length);
-  return true;
+  return CopyText(directory->data(), directory->size(), found, length);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // chosen file read into the weekly series.
 #include "app/load_dialogue.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -10,12 +11,14 @@
 #include "platform/disk.h"
 #include "daily/load.h"
 #include "quotes/series.h"
+#include "text/fixed_text.h"
 #include "textwin/iscolor.h"
 #include "textwin/window.h"
 
 using namespace pc;
 
 char path[kPathSize];
+char ClosingNote[kPathSize + 24];
 
 namespace {
 
@@ -38,15 +41,11 @@ bool DefaultPattern() {
   if (getcurdir(drive + 1, directory) != 0) return false;
   char pattern[kPathSize] = "x:\\";
   pattern[0] = static_cast<char>('A' + drive);
-  const std::size_t length = std::strlen(directory);
-  std::size_t used = 3;
-  if (used + length + sizeof "\\*.*" > sizeof pattern) return false;
-  std::memcpy(pattern + used, directory, length);
-  used += length;
-  if (pattern[used - 1] != '\\') pattern[used++] = '\\';
-  std::memcpy(pattern + used, "*.*", sizeof "*.*");
-  std::memcpy(path, pattern, sizeof pattern);
-  return true;
+  if (!AppendText(pattern, sizeof pattern, directory)) return false;
+  const bool separated = pattern[std::strlen(pattern) - 1] == '\\';
+  if (!separated && !AppendText(pattern, sizeof pattern, "\\")) return false;
+  if (!AppendText(pattern, sizeof pattern, "*.*")) return false;
+  return CopyText(path, sizeof path, pattern);
 }
 
 // The last part of a DOS path without its extension: "C:\STOCKS\ACME.CSV" gives "ACME".
@@ -81,7 +80,22 @@ int StockData() {
   }
 
   const int ans = FindFile(path, FileSortFunction, SelectFunction, ia_color + 2);
-  if (ans == 27 || ans == 0) return 27;
+  if (ans == 27) return 27;
+  if (ans == 0) {
+    // Nothing to show: a folder that could not be listed is a failure with its reason; an
+    // empty drive ends the run as Escape does, saying so.
+    if (!nomorefiles()) {
+      clrscr();
+      pc::perror(path);
+      cprintf("\r\n Press a key");
+      getch();
+      pc::exit(1);
+    }
+    const char* name = std::strrchr(path, '\\');
+    const int folder = name != nullptr ? static_cast<int>(name - path) + 1 : 0;
+    std::snprintf(ClosingNote, sizeof ClosingNote, "%.*s holds no files.\r\n", folder, path);
+    return 27;
+  }
 
   pc::FILE* file = pc::fopen(path, "rt");
   clrscr();
@@ -97,6 +111,7 @@ int StockData() {
   // A daily price table charts as the weeks it gives, named by the file.
   daily::LoadReport report;
   daily::LoadQuotes(file, {{}, "", FileStem(path), FileStem(path)}, &report);
+  settitlepath(path);
   if (WeeksTruncated) {
     clrscr();
     cprintf(" Only the first %d weeks were read.", static_cast<int>(NumberWeeks));

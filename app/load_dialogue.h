@@ -8,3 +8,6 @@ extern char path[kPathSize];
 
 // 27 when nothing was chosen; 1 after a file was read (data null when it had no week).
 int StockData();
+
+// What the run's end should say before the farewell ("" mostly): why nothing was shown.
+extern char ClosingNote[kPathSize + 24];

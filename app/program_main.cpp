@@ -1,8 +1,46 @@
-// The program's own entry, as DOS ran main: the driver with the real load dialogue.
+// The program's own entry, as DOS ran main: the driver with the real load dialogue, and
+// the file of the command line charted first.
+#include <cstdio>
+#include <cstring>
+
 #include "app/driver.h"
 #include "app/load_dialogue.h"
+#include "platform/disk.h"
 #include "platform/program.h"
+#include "quotes/reader.h"
 
 namespace program {
-void main() { RunDriver(StockData); }
+
+namespace {
+bool first_loaded = false;
+}  // namespace
+
+bool open_first(const char* dos_path, std::string* reason) {
+  const std::size_t length = std::strlen(dos_path);
+  if (length >= kPathSize) {
+    *reason = "its path in DOS form (" + std::to_string(length) +
+              " characters) is longer than the program's " + std::to_string(kPathSize - 1);
+    return false;
+  }
+  pc::FILE* file = pc::fopen(dos_path, "rt");
+  if (file == nullptr) {
+    *reason = "cannot be opened";
+    return false;
+  }
+  ReadQuoteFile(file);
+  if (NumberWeeks == 0) {
+    *reason = "holds no week (no line with a date and values)";
+    return false;
+  }
+  if (WeeksTruncated)
+    std::fprintf(stderr, "vorlind: warning: only the first %d weeks were read\n",
+                 static_cast<int>(NumberWeeks));
+  std::memcpy(path, dos_path, length + 1);
+  pc::settitlepath(path);
+  first_loaded = true;
+  return true;
+}
+
+void main() { RunDriver(StockData, first_loaded); }
+
 }  // namespace program

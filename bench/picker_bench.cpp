@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/bench_files.h"
-#include "picker/getfile.h"
+#include "picker/getfile_private.h"
 #include "platform/dos/resolve.h"
 #include "platform/pc/machine.h"
 #include "textwin/window.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bench/chart_screen.h"
+#include "bench/series.h"
 #include "charts/flow_chart.h"
 #include "charts/price_chart.h"
 #include "platform/gfx/png_writer.h"

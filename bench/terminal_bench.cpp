@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "bench/chart_screen.h"
+#include "bench/series.h"
 #include "charts/flow_chart.h"
 #include "charts/price_chart.h"
 #include "platform/frontends/terminal/image.h"
@@ -39,7 +39,8 @@ std::string Encode(const machine::State& pc, Mode mode, const TerminalSize& t) {
     }
     case Mode::symbols: {
       const ImageBox b = symbol_box(t.columns, t.rows, t.cell_width, t.cell_height);
-      return encode_symbols(frame, pc.palette, b.columns, b.rows, b.row, b.column, SymbolColours::truecolor);
+      return encode_symbols(frame, pc.palette, b.columns, b.rows, b.row, b.column,
+                            SymbolColours::truecolor, pc.texts);
     }
   }
   return {};

@@ -1,11 +1,10 @@
 # What `make install` and the Debian package put where, besides what each folder installs
-# itself (the programs and, beside them, the driver and font files that vorlind finds
-# through PATH, as it found them on DOS).
+# itself (the programs in bin/, the driver and font files in share/vorlind/).
 include(GNUInstallDirs)
 
 # Man pages compressed, as Debian keeps them.
 set(man_pages)
-foreach(page vorlind.1 vorlind-chart.1)
+foreach(page vorlind.1 vorlind-chart.1 vorlind-import.1)
   set(source ${PROJECT_SOURCE_DIR}/docs/man/${page})
   set(packed ${CMAKE_BINARY_DIR}/man/${page}.gz)
   add_custom_command(OUTPUT ${packed}
@@ -31,6 +30,16 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DAT
 # The README with what it links to, so that its pictures and pages open where it lies.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/drivers/HERSHEY.TXT DESTINATION ${CMAKE_INSTALL_DOCDIR}/drivers)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The changelog compressed, as Debian keeps it.
+set(changelog ${CMAKE_BINARY_DIR}/debian/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/debian
+  COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${PROJECT_SOURCE_DIR}/cmake/debian/changelog ${changelog}
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/debian/changelog VERBATIM)
+add_custom_target(vorlind_changelog ALL DEPENDS ${changelog})
+install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
   FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN man EXCLUDE)
 

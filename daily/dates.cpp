@@ -2,14 +2,11 @@
 #include "daily/dates.h"
 
 #include "daily/calendar.h"
+#include "text/ascii.h"
 
 namespace daily {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A cursor over the field.
 struct Text {
@@ -61,9 +58,9 @@ bool ClockTime(Text& text, std::int32_t* millisecond) {
   }
   Text after = text;
   after.SkipBlanks();
-  if (after.rest.size() >= 2 && Lower(after.rest[1]) == 'm' && (Lower(after.rest[0]) == 'a' || Lower(after.rest[0]) == 'p')) {
+  if (after.rest.size() >= 2 && ToLowerAscii(after.rest[1]) == 'm' && (ToLowerAscii(after.rest[0]) == 'a' || ToLowerAscii(after.rest[0]) == 'p')) {
     if (hour < 1 || hour > 12) return false;
-    const bool pm = Lower(after.rest[0]) == 'p';
+    const bool pm = ToLowerAscii(after.rest[0]) == 'p';
     hour = hour % 12 + (pm ? 12 : 0);
     after.rest.remove_prefix(2);
     text = after;
@@ -83,8 +80,8 @@ bool ZoneOrEnd(Text& text) {
     long long value = 0;
     if (text.Number(2, 4, &value) == 0) return false;
     if (text.Take(':') && text.Number(2, 2, &value) == 0) return false;
-  } else if (text.rest.size() >= 3 && Lower(text.rest[0]) == 'u' && Lower(text.rest[1]) == 't' &&
-             Lower(text.rest[2]) == 'c') {
+  } else if (text.rest.size() >= 3 && ToLowerAscii(text.rest[0]) == 'u' && ToLowerAscii(text.rest[1]) == 't' &&
+             ToLowerAscii(text.rest[2]) == 'c') {
     text.rest.remove_prefix(3);
   }
   text.SkipBlanks();

@@ -4,6 +4,7 @@
 
 #include "daily/fields.h"
 #include "daily/table.h"
+#include "text/ascii.h"
 
 namespace daily {
 
@@ -31,8 +32,6 @@ constexpr Spelling kSpellings[] = {
     {Column::ticker, "symbol"},
 };
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80; }
 
 // "  Adj_Close** " -> "adj close"; "<DATE>" -> "date".
@@ -42,7 +41,7 @@ std::string Normalised(std::string_view name) {
   if (name.size() >= 2 && name.front() == '<' && name.back() == '>') name = name.substr(1, name.size() - 2);
   std::string out;
   for (char c : name) {
-    c = c == '_' ? ' ' : Lower(c);
+    c = c == '_' ? ' ' : ToLowerAscii(c);
     if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
     out += c;
   }

@@ -150,7 +150,7 @@ void LoadQuotes(pc::FILE* file, const LoadOptions& options, LoadReport* report) 
   }
   pc::fclose(file);
   const WeeklyText text = TableText(table, options, std::nullopt);
-  report->name_cut = text.name_cut;
+  table.name_cut = text.name_cut;
   table.weeks.clear();
   ReadQuoteText(text.text);
   WeeksTruncated = table.report.weeks_left_out;

@@ -23,6 +23,7 @@ struct TableFile {
   std::vector<std::string> header_names;  // a first line that looks like a header no rule knows
   std::vector<DayWeek> weeks;
   TableReport report;
+  bool name_cut = false;  // set by LoadQuotes: the name was cut to fit its line
 };
 
 // Reads file as a daily table when its first non-blank line is a recognised header and
@@ -38,8 +39,7 @@ struct LoadOptions {
 };
 
 struct LoadReport {
-  TableFile file;           // weeks and read_already left empty
-  bool name_cut = false;
+  TableFile file;  // weeks and read_already left empty
 };
 
 // The weekly text of a table read by ReadTableFile, named as options say.

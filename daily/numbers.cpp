@@ -7,19 +7,16 @@
 #include <cstddef>
 
 #include "quotes/number.h"
+#include "text/ascii.h"
 
 namespace daily {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool SameWord(std::string_view text, std::string_view lower_word) {
   if (text.size() != lower_word.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i)
-    if (Lower(text[i]) != lower_word[i]) return false;
+    if (ToLowerAscii(text[i]) != lower_word[i]) return false;
   return true;
 }
 
@@ -97,7 +94,7 @@ FieldValue ReadNumber(std::string_view field, NumberForm form, double* value) {
 
   int exponent_shift = 0;  // K, M, B
   if (form.volume) {
-    const char last = Lower(text.back());
+    const char last = ToLowerAscii(text.back());
     exponent_shift = last == 'k' ? 3 : last == 'm' ? 6 : last == 'b' ? 9 : 0;
     if (exponent_shift != 0) text = Trim(text.substr(0, text.size() - 1));
   }

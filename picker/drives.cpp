@@ -1,13 +1,19 @@
 // Drive chooser: the drive letters in a small window, two columns wide.
 #include <cstring>
 
-#include "picker/getfile.h"
-#include "picker/getfile_private.h"
+#include "picker/drives.h"
+
+#include "picker/picker_path.h"
 #include "platform/console.h"
+#include "platform/disk.h"
+#include "text/fixed_text.h"
 #include "textwin/clrspc.h"
+#include "textwin/getkey.h"
 #include "textwin/window.h"
 
 using namespace pc;
+
+int ListColors[3];
 
 namespace {
 
@@ -35,17 +41,7 @@ void PrintDriveHighlight(EntryList* list, int first, int position) {
 void ChangeDrives(char* path, const char* pattern) {
   const int n = setdisk(getdisk());
 
-  EntryList list{};
-  list.Count = static_cast<decltype(list.Count)>(n);
-  list.Columns = 2;
-  list.Rows = static_cast<decltype(list.Rows)>(n / 2 + 1);
-  list.Width = 10;
-  list.Offset = 0;
-  list.Top = 0;
-  list.ItemPrinter = PrintDrive;
-  list.HighlightPrinter = PrintDriveHighlight;
-  list.PagePrinter = PrintPage;
-  list.ScrollPrinter = nullptr;
+  EntryList list = MakeEntryList(n, 2, n / 2 + 1, 10, PrintDrive, PrintDriveHighlight, nullptr);
 
   char title[] = " DRIVE ";
   char footer[] = " < ESC > abort ";
@@ -56,12 +52,12 @@ void ChangeDrives(char* path, const char* pattern) {
   int key;
   do {
     key = GetEntry(&list);
-  } while (key != 13 && key != 27);
+  } while (key != kKeyEnter && key != kKeyEscape);
   WindowClose(window);
 
-  if (key != 13) return;
+  if (key != kKeyEnter) return;
   char root[kPickerPathSize] = "A:\\";
-  if (!AppendInto(root, sizeof root, pattern)) return;
+  if (!AppendText(root, sizeof root, pattern)) return;
   root[0] = static_cast<char>('A' + list.Top + list.Offset);
-  CopyInto(path, kPickerPathSize, root);
+  CopyText(path, kPickerPathSize, root);
 }

@@ -2,17 +2,20 @@
 // screen and walks the tree. Owns FileList while a directory is shown.
 #include "picker/getfile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "picker/drives.h"
 #include "picker/getfile_private.h"
 #include "platform/console.h"
+#include "platform/disk.h"
+#include "text/fixed_text.h"
 #include "textwin/clrspc.h"
+#include "textwin/getkey.h"
 #include "textwin/window.h"
 
 using namespace pc;
-
-int ListColors[3];
 
 namespace {
 
@@ -31,7 +34,6 @@ constexpr int kTitlePathRoom = 63;  // what the title shows of the path
 constexpr int kTitleCutPathRoom = 60;
 constexpr char kCutMark[] = "...";
 constexpr char kFooter[] = " < F1 > Change Disks | < ESC > to abort ";
-constexpr int kF1 = 0x13B;
 
 const char* NameOf(const char* pathname) {
   const char* slash = std::strrchr(pathname, '\\');
@@ -46,13 +48,13 @@ int CompareForSort(const void* a, const void* b) {
 // " path : Select a File "; a path too long for the title shows its tail after a mark.
 void BuildTitle(char* title, const char* path) {
   std::size_t length = std::strlen(path);
-  CopyInto(title, kTitleSize, " ");
+  CopyText(title, kTitleSize, " ");
   if (length > kTitlePathRoom) {
-    AppendInto(title, kTitleSize, kCutMark);
+    AppendText(title, kTitleSize, kCutMark);
     path += length - (kTitleCutPathRoom - (sizeof kCutMark - 1));
   }
-  AppendInto(title, kTitleSize, path);
-  AppendInto(title, kTitleSize, " : Select a File ");
+  AppendText(title, kTitleSize, path);
+  AppendText(title, kTitleSize, " : Select a File ");
 }
 
 void PrintItem(EntryList* list, int first, int position, bool highlight) {
@@ -72,21 +74,6 @@ void PrintItem(EntryList* list, int first, int position, bool highlight) {
 }
 
 }  // namespace
-
-bool CopyInto(char* buffer, std::size_t size, const char* text) {
-  const std::size_t length = std::strlen(text);
-  if (length >= size) return false;
-  std::memcpy(buffer, text, length + 1);
-  return true;
-}
-
-bool AppendInto(char* buffer, std::size_t size, const char* text) {
-  const std::size_t used = std::strlen(buffer);
-  return used < size && CopyInto(buffer + used, size - used, text);
-}
-
-const FileRecord* PickerFileList() { return FileList; }
-const int* PickerListColors() { return ListColors; }
 
 pc::ffblk* NextDirEntry(const char* pattern) {
   if (std::strchr(pattern, '\\') == nullptr) return nullptr;
@@ -190,6 +177,8 @@ void PrintFile(EntryList* list, int first, int position) { PrintItem(list, first
 
 void PrintFileHighlight(EntryList* list, int first, int position) {
   PrintItem(list, first, position, true);
+  // The screen stays the PC's; hosts with a title of their own name the real file.
+  pc::settitlepath(FileList[first + position].PathName);
 }
 
 int SelectFile(FileRecord* chosen, char* path, SortFunctionType sort, SelectFunctionType select,
@@ -198,18 +187,8 @@ int SelectFile(FileRecord* chosen, char* path, SortFunctionType sort, SelectFunc
   const int count = BuildFileList(path, sort, select);
   if (FileList == nullptr || count == 0) return 0;
 
-  EntryList list{};
-  list.Count = static_cast<decltype(list.Count)>(count);
-  list.Columns = kColumns;
-  list.Rows = static_cast<decltype(list.Rows)>(count / kColumns + (count % kColumns != 0));
-  if (list.Rows > kMaxRows) list.Rows = kMaxRows;
-  list.Width = kWidth;
-  list.Offset = 0;
-  list.Top = 0;
-  list.ItemPrinter = PrintFile;
-  list.HighlightPrinter = PrintFileHighlight;
-  list.PagePrinter = PrintPage;
-  list.ScrollPrinter = ScrollLine;
+  const int rows = std::min(count / kColumns + (count % kColumns != 0), kMaxRows);
+  EntryList list = MakeEntryList(count, kColumns, rows, kWidth, PrintFile, PrintFileHighlight, ScrollLine);
 
   char title[kTitleSize];
   char footer[sizeof kFooter];
@@ -221,12 +200,12 @@ int SelectFile(FileRecord* chosen, char* path, SortFunctionType sort, SelectFunc
   int key;
   do {
     key = GetEntry(&list);
-  } while (key != kF1 && key != 13 && key != 27);
+  } while (key != kKeyF1 && key != kKeyEnter && key != kKeyEscape);
   WindowClose(window);
 
-  if (key == 13) {
+  if (key == kKeyEnter) {
     *chosen = FileList[list.Top + list.Offset];
-    CopyInto(path, kPickerPathSize, chosen->PathName);  // fits: the build took no longer name
+    CopyText(path, kPickerPathSize, chosen->PathName);  // fits: the build took no longer name
   }
   std::free(FileList);
   FileList = nullptr;
@@ -237,21 +216,21 @@ int FindFile(char* path, SortFunctionType sort, SelectFunctionType select, const
   const char* slash = std::strrchr(path, '\\');
   if (slash == nullptr) return 0;
   char pattern[kNamePatternSize];
-  if (!CopyInto(pattern, sizeof pattern, slash + 1)) return 0;
+  if (!CopyText(pattern, sizeof pattern, slash + 1)) return 0;
 
   FileRecord record;
   for (;;) {
     char shown[kPickerPathSize];
-    CopyInto(shown, sizeof shown, path);
+    CopyText(shown, sizeof shown, path);
     int key = SelectFile(&record, path, sort, select, colours);
-    while (key == kF1) {
+    while (key == kKeyF1) {
       ChangeDrives(path, pattern);
-      CopyInto(shown, sizeof shown, path);
+      CopyText(shown, sizeof shown, path);
       key = SelectFile(&record, path, sort, select, colours);
     }
     if (key == 0) return 0;
-    if (key == 27) return 27;
-    if ((record.FileAttribute & FA_DIREC) == 0) return 13;
+    if (key == kKeyEscape) return kKeyEscape;
+    if ((record.FileAttribute & FA_DIREC) == 0) return kKeyEnter;
 
     if (std::strcmp(NameOf(path), "..") == 0) {
       char* cut = std::strrchr(path, '\\');
@@ -260,10 +239,10 @@ int FindFile(char* path, SortFunctionType sort, SelectFunctionType select, const
       cut = std::strrchr(path, '\\');
       if (cut == nullptr) pc::exit(1);
       cut[1] = '\0';
-      AppendInto(path, kPickerPathSize, pattern);  // shorter than the path it replaces
-    } else if (!AppendInto(path, kPickerPathSize, "\\") ||
-               !AppendInto(path, kPickerPathSize, pattern)) {
-      CopyInto(path, kPickerPathSize, shown);  // too deep for the path: stay where we are
+      AppendText(path, kPickerPathSize, pattern);  // shorter than the path it replaces
+    } else if (!AppendText(path, kPickerPathSize, "\\") ||
+               !AppendText(path, kPickerPathSize, pattern)) {
+      CopyText(path, kPickerPathSize, shown);  // too deep for the path: stay where we are
     }
   }
 }

@@ -1,11 +1,17 @@
-// State the file picker shares with the drive chooser.
+// The file picker's inside, for its tests and benchmarks, which include it knowingly:
+// the program's code uses picker/getfile.h alone.
 #pragma once
-#include <cstddef>
+#include "picker/getfile.h"
+#include "picker/selentry.h"
 
-// Normal text, frame, highlight: copied from the caller each time a directory is shown.
-extern int ListColors[3];
+// One directory window: 13 (chosen filled, path its PathName), 27, 0x13B (F1) or 0.
+int SelectFile(FileRecord* chosen, char* path, SortFunctionType sort, SelectFunctionType select,
+               const int* colours);
 
-// Copies or appends text into a buffer of size bytes; false, buffer untouched, when it
-// would not fit (a path is refused, never shortened into another one).
-bool CopyInto(char* buffer, std::size_t size, const char* text);
-bool AppendInto(char* buffer, std::size_t size, const char* text);
+// Builds and sorts the records of one directory in the private list; their number.
+int BuildFileList(const char* pattern, SortFunctionType sort, SelectFunctionType select);
+// The next entry of the running search (a new one when none runs); null at its end.
+pc::ffblk* NextDirEntry(const char* pattern);
+
+void PrintFile(EntryList* list, int first, int position);
+void PrintFileHighlight(EntryList* list, int first, int position);

@@ -136,11 +136,22 @@ void PrintPageGeneral(EntryList* list, int first) {
   for (int p = 0; p < shown; ++p) Print(list->ItemPrinter, list, first, p);
 }
 
-void PrintPage(EntryList* list, int first) {
-  const int page = list->Rows * list->Columns;
-  clrscr();
-  for (int p = 0; p < page && first + p < list->Count; ++p)
-    Print(list->ItemPrinter, list, first, p);
+void PrintPage(EntryList* list, int first) { PrintPageGeneral(list, first); }
+
+EntryList MakeEntryList(int count, int columns, int rows, int width, PositionPrinterFunction item,
+                        PositionPrinterFunction highlight, PositionPrinterFunction scroll) {
+  EntryList list{};
+  list.Count = static_cast<decltype(list.Count)>(count);
+  list.Rows = static_cast<decltype(list.Rows)>(rows);
+  list.Columns = static_cast<decltype(list.Columns)>(columns);
+  list.Width = static_cast<decltype(list.Width)>(width);
+  list.Offset = 0;
+  list.Top = 0;
+  list.PagePrinter = PrintPage;
+  list.ScrollPrinter = scroll;
+  list.ItemPrinter = item;
+  list.HighlightPrinter = highlight;
+  return list;
 }
 
 void ScrollLine(EntryList* list, int first, int position) {

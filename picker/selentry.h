@@ -41,8 +41,16 @@ extern std::array<std::int16_t, kReturnKeyCount> Return_Keys;
 int GetEntry(EntryList* list);
 
 // Clears the text window and prints the items of the page that starts at item first.
+// One page printer under two names: PrintPageGeneral is what GetEntry installs when the
+// list names none, PrintPage what the file picker and the drive chooser name.
 void PrintPageGeneral(EntryList* list, int first);
 void PrintPage(EntryList* list, int first);
+
+// A list of count items from its first, in columns of rows positions each width cells
+// wide, drawn by PrintPage and the given printers; scroll may be null (the page is
+// drawn again instead).
+EntryList MakeEntryList(int count, int columns, int rows, int width, PositionPrinterFunction item,
+                        PositionPrinterFunction highlight, PositionPrinterFunction scroll);
 
 // Scroll printer for a window exactly Rows lines high: position 0 scrolls the window
 // down one line and prints the new first row, any other position scrolls it up and

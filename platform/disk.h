@@ -33,6 +33,10 @@ int setdisk(int drive);
 int getcurdir(int drive, char* directory);
 int findfirst(const char* pattern, ffblk* block, int attributes);
 int findnext(ffblk* block);
+// After a findfirst or findnext that found nothing: true when the folder was searched and
+// holds no (more) matching entry, false when it could not be searched at all (perror
+// then says why), as DOS's ENMFILE and ENOENT told the two apart.
+bool nomorefiles();
 // Full DOS path of name in the working directory or a PATH directory; null if none.
 char* searchpath(const char* name);
 
@@ -46,6 +50,10 @@ std::string datafolder();
 // The DOS form of a host folder, with its final backslash, in `size` bytes at most:
 // 0, or -1 when it names no folder, -2 when its DOS form would not fit.
 int dosfolder(const std::string& host, char* buffer, int size);
+
+// Our own addition: the entry or file the user is looking at (a DOS path; null for
+// none), named by its real name and folder in the titles of the front ends that have one.
+void settitlepath(const char* dos_path);
 
 struct FILE;
 FILE* fopen(const char* path, const char* mode);

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstring>
 
-namespace {
+#include "text/ascii.h"
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+namespace {
 
 // Work area of NormalizeData for the rebuilt text; the program is single-threaded.
 std::array<char, kLineWorkSize> temp;

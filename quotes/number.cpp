@@ -5,14 +5,7 @@
 #include <limits>
 #include <system_error>
 
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// isspace in the C locale.
-bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-}  // namespace
+#include "text/ascii.h"
 
 double ReadDecimal(const char* text, const char* end, const char** stop) {
   if (stop != nullptr) *stop = text;

@@ -10,7 +10,8 @@
 
 #include "platform/console.h"
 #include "quotes/lineval.h"
-#include "quotes/text.h"
+#include "text/ascii.h"
+#include "text/fixed_text.h"
 
 using namespace pc;
 
@@ -21,13 +22,9 @@ void* (*WeeksRealloc)(void* block, std::size_t size) = std::realloc;
 namespace {
 
 inline constexpr int kReadCount = static_cast<int>(kMaxLine) + 1;  // fgets count: 79 characters
-inline constexpr char kNameMarker[] = "**NAME**";
-inline constexpr char kPriceMarker[] = "**PRICE**";
 
 // The line buffer: one read, with room for what NormalizeData makes of it.
 std::array<char, kLineWorkSize> week;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Stored as a double, as each step of the derivation is.
 double Stored(long double value) { return static_cast<double>(value); }
@@ -54,12 +51,11 @@ char* ReadPiece(LineSource& source, char* buffer, int count) {
   const std::size_t room = static_cast<std::size_t>(count) - 1;
   std::size_t n = 0;
   if (!source.pending.empty()) {
-    n = std::min(room, source.pending.size());
-    const void* end = std::memchr(source.pending.data(), '\n', n);
-    if (end != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(end) - source.pending.data()) + 1;
+    n = ReadLength(source.pending, room);
+    const bool whole = source.pending[n - 1] == '\n' || n == room;
     std::memcpy(buffer, source.pending.data(), n);
     source.pending.remove_prefix(n);
-    if (end != nullptr || n == room) {
+    if (whole) {
       buffer[n] = '\0';
       return buffer;
     }
@@ -89,47 +85,25 @@ void ReleaseSeries() {
   pc::exit(1);  // a failure, not a normal end
 }
 
-// "**PRICE**": the first number after the marker, its commas removed as a data line's are
-// (so "1,250" is 1250, not 1). No digit after the marker: price 0, that is no purchase line.
 void ReadPurchaseMarker(char* text) {
-  EliminateCommas(text);
-  CompactBlanks(text);
-  NormalizeData(text);
-  const char* p = text;
-  const char* end = text + std::strlen(text);
-  while (p < end && !IsDigit(*p)) ++p;
-  PurchasePrice = ReadDecimal(p, end, nullptr);
+  PurchasePrice = PurchaseMarkerPrice(text);
   PurchaseWeek = NumberWeeks;
 }
 
-// Classifies a compacted line; true when it is a data line (the first rule that applies
-// decides: a marker line is never a week).
-bool IsWeekLine(char* line) {
-  if (std::strstr(line, kNameMarker) != nullptr || std::strstr(line, kPriceMarker) != nullptr) return false;
-  std::array<char, kChartNameSize> kept;
-  std::memcpy(kept.data(), ChartName, kChartNameSize);
-  bool week_line = Is_data_line(line) != nullptr;
-  std::memcpy(ChartName, kept.data(), kChartNameSize);
-  return week_line;
+}  // namespace
+
+std::size_t ReadLength(std::string_view text, std::size_t room) {
+  const std::size_t n = std::min(room, text.size());
+  const void* end = std::memchr(text.data(), '\n', n);
+  return end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - text.data()) + 1 : n;
 }
 
-// After the last week that fits: is there another data line? Reads on without effect.
-bool MoreWeeksFollow(LineSource& source) {
-  while (ReadPiece(source, week.data(), kReadCount) != nullptr) {
-    CompactBlanks(week.data());
-    if (IsWeekLine(week.data())) return true;
-  }
-  return false;
-}
-
-// The first slash and the next one, when they make the slash layout of a date.
 bool SlashLayout(char* line, char** first, char** second) {
   *first = std::strchr(line, '/');
   *second = *first != nullptr ? std::strchr(*first + 1, '/') : nullptr;
   return *first != nullptr && IsDigit((*first)[1]) && *second != nullptr && *second - *first <= 3;
 }
 
-// The week's date text of a line that Is_data_line accepted; values is the blank it returned.
 void KeepWeekDate(char* line, const char* values, WeekDate* date) {
   char* first = nullptr;
   char* second = nullptr;
@@ -141,7 +115,25 @@ void KeepWeekDate(char* line, const char* values, WeekDate* date) {
   CopyText(date->text, kWeekDateSize, start, static_cast<std::size_t>(values - start));  // within one read
 }
 
-}  // namespace
+double PurchaseMarkerPrice(char* text) {
+  EliminateCommas(text);
+  CompactBlanks(text);
+  NormalizeData(text);
+  const char* p = text;
+  const char* end = text + std::strlen(text);
+  while (p < end && !IsDigit(*p)) ++p;
+  return ReadDecimal(p, end, nullptr);
+}
+
+bool IsWeekLine(char* line) {
+  if (std::strstr(line, kNameMarker) != nullptr || std::strstr(line, kPriceMarker) != nullptr)
+    return false;
+  std::array<char, kChartNameSize> kept;
+  std::memcpy(kept.data(), ChartName, kChartNameSize);
+  bool week_line = Is_data_line(line) != nullptr;
+  std::memcpy(ChartName, kept.data(), kChartNameSize);
+  return week_line;
+}
 
 char* Is_data_line(char* week_line) {
   std::size_t length = std::strlen(week_line);
@@ -189,6 +181,14 @@ void ReadQuotes(LineSource source) {
       ReadPurchaseMarker(price + sizeof kPriceMarker - 1);
       continue;
     }
+    if (NumberWeeks == kMaxWeeks) {
+      // The series is full: the markers up to the first week that does not fit still count.
+      if (IsWeekLine(line)) {
+        WeeksTruncated = true;
+        break;
+      }
+      continue;
+    }
     char* values = Is_data_line(line);
     if (values == nullptr) continue;
 
@@ -207,10 +207,6 @@ void ReadQuotes(LineSource source) {
     w.trend = 0;
     w.flow = 0;
     ++NumberWeeks;
-    if (NumberWeeks == kMaxWeeks) {
-      WeeksTruncated = MoreWeeksFollow(source);
-      break;
-    }
   }
   if (source.file != nullptr) pc::fclose(source.file);
   DeriveTrendAndFlow();

@@ -24,7 +24,7 @@ refuse() {
   fi
 }
 
-for folder in app quotes daily charts textwin picker; do
+for folder in app quotes daily charts textwin picker text; do
   refuse $folder "past the platform headers" "$libraries|$posix|platform/(pc|gfx|dos|frontends)/"
 done
 refuse platform/pc "a layer above it" "$libraries|png|platform/(dos|gfx|frontends)/|platform/(disk|graphics)\.h"

@@ -11,7 +11,6 @@ using namespace pc;
 namespace {
 constexpr int kVideo = 0x10;
 constexpr std::uint8_t kWriteCharacterAndAttribute = 0x09;
-constexpr int kColumns = 80;
 }  // namespace
 
 void ClearSpace(int count) {
@@ -19,7 +18,7 @@ void ClearSpace(int count) {
   gettextinfo(&info);
   // The BIOS would run on into the next rows; callers mean one row.
   const int column = info.winleft + info.curx - 1;
-  const int room = kColumns - column + 1;
+  const int room = kScreenColumns - column + 1;
   if (count > room) count = room;
   if (count < 1) return;
   REGS r{};

@@ -11,8 +11,8 @@ std::array<unsigned char, kFrameCharCount> FrameChars = {0xD5, 0xB8, 0xD4, 0xBE,
 
 namespace {
 
-constexpr int kRows = 25;
-constexpr int kColumns = 80;
+constexpr int kRows = kScreenRows;
+constexpr int kColumns = kScreenColumns;
 constexpr int kCellBytes = 2;
 constexpr int kTopLeft = 0, kTopRight = 1, kBottomLeft = 2, kBottomRight = 3,
               kHorizontal = 4, kVertical = 5;
@@ -43,14 +43,18 @@ void Edge(RowBuffer& cells, int width, const char* text, unsigned char first,
 
 }  // namespace
 
+bool TileFits(int framed, int top, int bottom, int left, int right) {
+  if (top < 1 || bottom > kRows || left < 1 || right > kColumns) return false;
+  if (top > bottom || left > right) return false;
+  return framed == 0 || (bottom - top + 1 >= 3 && right - left + 1 >= 3);
+}
+
 void WindowTile(int framed, int top, int bottom, int left, int right, int text_attribute,
                 int frame_attribute, char* title, char* footer) {
-  if (top < 1 || bottom > kRows || left < 1 || right > kColumns) return;
-  if (top > bottom || left > right) return;
+  if (!TileFits(framed, top, bottom, left, right)) return;
   const int frame = framed != 0 ? 1 : 0;
   const int width = right - left + 1;
   const int height = bottom - top + 1;
-  if (frame == 1 && (width < 3 || height < 3)) return;
 
   RowBuffer cells;
   cells.fill(static_cast<unsigned char>(frame_attribute));

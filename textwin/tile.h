@@ -18,5 +18,9 @@ extern std::array<unsigned char, kFrameCharCount> FrameChars;
 void WindowTile(int framed, int top, int bottom, int left, int right, int text_attribute,
                 int frame_attribute, char* title, char* footer);
 
+// Whether a window may stand there: on the screen, not inverted, and with 3 rows and
+// columns at least when framed. WindowTile and WindowOpen refuse what fails it.
+bool TileFits(int framed, int top, int bottom, int left, int right);
+
 // Copies six frame characters, in the order of FrameChars, for windows opened later.
 void WindowFrame(const char* chars);

@@ -13,8 +13,8 @@ using namespace pc;
 
 namespace {
 
-constexpr int kRows = 25;
-constexpr int kColumns = 80;
+constexpr int kRows = kScreenRows;
+constexpr int kColumns = kScreenColumns;
 constexpr int kCellBytes = 2;
 constexpr std::size_t kSwapBytes = kRows * kColumns * kCellBytes;  // the largest window
 
@@ -84,10 +84,8 @@ void WindowSwap() {
 
 Window* WindowOpen(int framed, int top, int bottom, int left, int right, int text_attribute,
                    int frame_attribute, char* title, char* footer) {
-  if (top < 1 || bottom > kRows || left < 1 || right > kColumns) return nullptr;
-  if (top > bottom || left > right) return nullptr;
+  if (!TileFits(framed, top, bottom, left, right)) return nullptr;
   const int frame = framed != 0 ? 1 : 0;
-  if (frame == 1 && (bottom - top + 1 < 3 || right - left + 1 < 3)) return nullptr;
 
   if (TopWindow == nullptr) {
     gettextinfo(&InitialTextInfo);

@@ -236,6 +236,11 @@ bool list_directory(const std::string& host_dir, bool at_root, std::vector<Liste
     if (readable) entries->push_back({".", pc::FA_DIREC, "."});
     entries->push_back({"..", pc::FA_DIREC, ".."});
   }
+  // A root has no ".." to leave by: one that cannot be read is a failure to say.
+  if (!readable && at_root) {
+    *error = read_error != 0 ? read_error : EACCES;
+    return false;
+  }
   if (!readable) return true;
   int dir_fd = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd < 0) return true;

@@ -91,11 +91,11 @@ int advance(pc::ffblk* block) {
       if (fill((*it->listing)[it->matches[it->next++]], block)) return 0;
     running.erase(it);
     block->ff_search = 0;
-    machine::set_error("No more files");
+    machine::set_no_more_files();
     return -1;
   }
   block->ff_search = 0;
-  machine::set_error("No more files");
+  machine::set_no_more_files();
   return -1;
 }
 
@@ -184,7 +184,7 @@ int findfirst(const char* pattern, ffblk* block, int attributes) {
     if (i != std::string_view::npos && (listed[i].attribute & refused) == 0) search.matches.push_back(i);
   }
   if (search.matches.empty()) {
-    machine::set_errno_error(ENOENT);
+    machine::set_no_more_files();
     return -1;
   }
   auto& running = dos::searches();
@@ -193,6 +193,8 @@ int findfirst(const char* pattern, ffblk* block, int attributes) {
   running.push_back(std::move(search));
   return dos::advance(block);
 }
+
+bool nomorefiles() { return machine::last_error_code() == machine::kNoMoreFiles; }
 
 int findnext(ffblk* block) {
   if (block == nullptr) return -1;

@@ -6,11 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <cerrno>
 #include <string>
 
 #include "platform/pc/errors.h"
+#include "platform/pc/machine.h"
 #include "platform/dos/host_file.h"
 #include "platform/dos/paths.h"
 
@@ -20,12 +24,16 @@ namespace pc {
 struct FILE {
   int fd;
   bool text;
+  // What is left to read of the size the file had when it was opened: a file that keeps
+  // growing ends there.
+  std::uint64_t left;
   bool ended = false;
   std::size_t position = 0;
   std::size_t length = 0;
   std::array<char, 4096> buffer{};
+  std::chrono::steady_clock::time_point polled{};
 
-  FILE(int descriptor, bool text_mode) : fd(descriptor), text(text_mode) {}
+  FILE(int descriptor, bool text_mode, std::uint64_t size) : fd(descriptor), text(text_mode), left(size) {}
   ~FILE() { close(fd); }
   FILE(const FILE&) = delete;
   FILE& operator=(const FILE&) = delete;
@@ -44,10 +52,13 @@ struct FILE {
  private:
   bool refill() {
     while (!ended) {
-      ssize_t n = read(fd, buffer.data(), buffer.size());
+      poll();
+      if (left == 0) break;
+      ssize_t n = read(fd, buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), left)));
       if (n > 0) {
         position = 0;
         length = static_cast<std::size_t>(n);
+        left -= static_cast<std::uint64_t>(n);
         return true;
       }
       if (n < 0 && errno == EINTR) continue;
@@ -55,7 +66,18 @@ struct FILE {
       if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) machine::set_errno_error(errno);
       ended = true;
     }
+    ended = true;
     return false;
+  }
+
+  // A long read has no key wait: the screen ("Reading Data") is shown before the first
+  // read, and signals are acted on every kPollInterval while it goes on.
+  static constexpr auto kPollInterval = std::chrono::milliseconds(50);
+  void poll() {
+    const auto now = std::chrono::steady_clock::now();
+    if (polled != std::chrono::steady_clock::time_point{} && now - polled < kPollInterval) return;
+    polled = now;
+    machine::poll_host();
   }
 };
 
@@ -91,12 +113,16 @@ pc::FILE* open_regular(const char* path, bool text) {
     machine::set_error(kNotRegular);
     return nullptr;
   }
-  return new pc::FILE(fd, text);
+  // A file that reports no size is made as it is read (under /proc and /sys); some never
+  // end (/proc/self/pagemap), so it is read up to a size no quote file needs.
+  constexpr std::uint64_t kGeneratedFileLimit = std::uint64_t{64} << 20;
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  return new pc::FILE(fd, text, size != 0 ? size : kGeneratedFileLimit);
 }
 
 }  // namespace
 
-pc::FILE* file_from_descriptor(int fd, bool text) { return new pc::FILE(fd, text); }
+pc::FILE* file_from_descriptor(int fd, bool text) { return new pc::FILE(fd, text, UINT64_MAX); }
 
 pc::FILE* open_host_file(const char* path) {
   if (path == nullptr || path[0] == '\0') {
@@ -128,8 +154,25 @@ FILE* fopen(const char* path, const char* mode) {
 }
 
 char* fgets(char* buffer, int count, FILE* file) {
+  int n = dos::read_line(file, buffer, count);
+  if (n == 0) return nullptr;
+  buffer[n] = '\0';
+  return buffer;
+}
+
+int fclose(FILE* file) {
+  if (file == nullptr) return -1;
+  delete file;
+  return 0;
+}
+
+}  // namespace pc
+
+namespace dos {
+
+int read_line(pc::FILE* file, char* buffer, int count) {
   // Fewer than 2 bytes hold no character: nothing could ever be read.
-  if (buffer == nullptr || file == nullptr || count < 2) return nullptr;
+  if (buffer == nullptr || file == nullptr || count < 2) return 0;
   int n = 0;
   while (n < count - 1) {
     int c = file->take();
@@ -143,15 +186,7 @@ char* fgets(char* buffer, int count, FILE* file) {
     buffer[n++] = static_cast<char>(c);
     if (c == '\n') break;
   }
-  if (n == 0) return nullptr;
-  buffer[n] = '\0';
-  return buffer;
+  return n;
 }
 
-int fclose(FILE* file) {
-  if (file == nullptr) return -1;
-  delete file;
-  return 0;
-}
-
-}  // namespace pc
+}  // namespace dos

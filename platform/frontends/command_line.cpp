@@ -27,18 +27,29 @@ CommandLine parse_command_line(int argc, const char* const* argv, const char* en
   CommandLine c;
   bool display_given = false;
   const char* listen = nullptr;
+  bool operands_only = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "--version") {
+    const bool option = !operands_only && arg.size() > 1 && arg[0] == '-';
+    if (!option) {
+      if (c.operand != nullptr) return wrong("unexpected argument \"" + std::string(arg) + "\"");
+      c.operand = argv[i];
+      continue;
+    }
+    if (arg == "--") {
+      operands_only = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h" || arg == "--version") {
       if (argc > 2) return wrong("unexpected argument \"" + std::string(argv[i == 1 ? 2 : 1]) + "\"");
-      c.action = arg == "--help" ? CommandLine::Action::help : CommandLine::Action::version;
+      c.action = arg == "--version" ? CommandLine::Action::version : CommandLine::Action::help;
       return c;
     }
     // --option VALUE or --option=VALUE
     std::string_view value;
     const bool display = arg == "--display" || arg.rfind("--display=", 0) == 0;
     const bool listening = arg == "--listen" || arg.rfind("--listen=", 0) == 0;
-    if (!display && !listening) return wrong("unknown argument \"" + std::string(arg) + "\"");
+    if (!display && !listening) return wrong("unknown option \"" + std::string(arg) + "\"");
     const std::size_t eq = arg.find('=');
     if (eq != std::string_view::npos) {
       value = arg.substr(eq + 1);

@@ -1,5 +1,6 @@
-// The program's command line, read in one place: --help, --version, --display NAME
-// (beats VORLIND_DISPLAY) and --listen [HOST:]PORT (the browser's only).
+// The program's command line, read in one place: --help (-h), --version, --display NAME
+// (beats VORLIND_DISPLAY), --listen [HOST:]PORT (the browser's only) and one FOLDER or
+// FILE to start with ("--" ends the options).
 #pragma once
 #include <string>
 
@@ -11,6 +12,7 @@ struct CommandLine {
   enum class Action { run, help, version, wrong } action = Action::run;
   std::string display;      // for run: --display, else VORLIND_DISPLAY; empty: by what is attached
   FrontEndOptions options;  // for run
+  const char* operand = nullptr;  // for run: the FOLDER or FILE; null when none
   std::string error;  // for wrong: what to say before the usage line
 };
 

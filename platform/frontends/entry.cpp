@@ -5,16 +5,21 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
+#include "platform/dos/start_folder.h"
 #include "platform/frontends/command_line.h"
 #include "platform/frontends/front_ends.h"
+#include "platform/pc/escape.h"
 #include "platform/pc/machine.h"
 #include "platform/program.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: vorlind [--display NAME] [--listen [HOST:]PORT] [--help | --version]\n";
+constexpr const char* kUsage =
+    "usage: vorlind [--display NAME] [--listen [HOST:]PORT] [FOLDER | FILE]\n"
+    "       vorlind --help | --version\n";
 
 void print_help() {
   std::fputs(kUsage, stdout);
@@ -22,7 +27,10 @@ void print_help() {
       "\nCharts a security's weekly quotes. Pick a quote file in the file picker (arrows,\n"
       "Enter opens a folder or charts a file, F1 another drive, Esc quits); a key after\n"
       "the price and volume chart shows the flow chart, another key goes back.\n"
-      "\nOptions:\n",
+      "\n  FOLDER  the picker opens there, as if vorlind had been started in it\n"
+      "  FILE    charted first, then the picker opens in the file's folder\n"
+      "\nOptions:\n"
+      "  -h, --help, --version\n",
       stdout);
   std::printf("  --display NAME   the front end: %s (default: the\n",
               frontend::front_end_names().c_str());
@@ -49,7 +57,8 @@ void print_version() {
 }
 
 int usage_error(const std::string& what) {
-  std::fprintf(stderr, "vorlind: %s\n%sTry 'vorlind --help' for more information.\n", what.c_str(), kUsage);
+  std::fprintf(stderr, "vorlind: %s\n%sTry 'vorlind --help' for more information.\n",
+               machine::escaped_text(what).c_str(), kUsage);
   return 2;
 }
 
@@ -71,6 +80,17 @@ int main(int argc, char** argv) {
 
   // The character type only: ncursesw needs it for UTF-8, numbers stay in the C locale.
   std::setlocale(LC_CTYPE, "");
+
+  // Checked before any front end takes the terminal, so that a refusal leaves it as it was.
+  if (const char* operand = command.operand) {
+    std::string dos_file, reason;
+    if (!dos::start_in(operand, &dos_file, &reason) ||
+        (!dos_file.empty() && !program::open_first(dos_file.c_str(), &reason))) {
+      std::fprintf(stderr, "vorlind: %s: %s\n", machine::escaped_text(operand).c_str(),
+                   reason.c_str());
+      return 1;
+    }
+  }
 
   std::string error;
   auto front_end = frontend::choose(command.display, command.options, &error);

@@ -6,17 +6,14 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/pc/env.h"
+
 namespace frontend {
 
 namespace {
 
-bool set(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0';
-}
-
 bool on_a_terminal() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }
-bool display_set() { return set("DISPLAY") || set("WAYLAND_DISPLAY"); }
+bool display_set() { return machine::env_set("DISPLAY") || machine::env_set("WAYLAND_DISPLAY"); }
 
 std::unique_ptr<FrontEnd> terminal(const FrontEndOptions&, std::string* error) { return make_terminal(error); }
 std::unique_ptr<FrontEnd> window(const FrontEndOptions&, std::string* error) { return make_window(error); }

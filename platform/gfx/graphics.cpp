@@ -117,8 +117,13 @@ Surface screen() {
   return {s.framebuffer.data(), s.width, s.height};
 }
 
+std::optional<std::string>& given_adapter() {
+  static std::optional<std::string> name;
+  return name;
+}
+
 int detect_adapter() {
-  const char* name = std::getenv("VORLIND_ADAPTER");
+  const char* name = given_adapter() ? given_adapter()->c_str() : std::getenv("VORLIND_ADAPTER");
   std::string n = name == nullptr ? "" : name;
   for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (n.empty() || n == "vga") return pc::VGA;
@@ -186,6 +191,7 @@ void enter_mode(const ModeInfo& m) {
   s.width = m.width;
   s.height = m.height;
   s.framebuffer.fill(0);
+  s.texts.clear();
   if (m.colours == 4) {
     gr.palette.fill(0);
   } else {
@@ -211,6 +217,7 @@ void enter_text_mode() {
   s.cursor_row = s.cursor_column = 0;
   s.cursor_start = 6;
   s.cursor_end = 7;
+  s.texts.clear();
   s.mark_all_changed();
   g().in_graphics = false;
 }
@@ -339,6 +346,13 @@ void draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uin
 int last_error() { return g().error; }
 
 void reset() { g() = Graph{}; }
+
+void set_adapter(const char* name) {
+  if (name == nullptr)
+    given_adapter().reset();
+  else
+    given_adapter() = name;
+}
 
 }  // namespace gfx
 
@@ -495,6 +509,7 @@ int getmaxy() { return g().loaded ? g().mode.height - 1 : -1; }
 void cleardevice() {
   if (!gfx::drawable()) return;
   machine::state().framebuffer.fill(0);
+  machine::state().texts.clear();
   machine::state().graphics_changed = true;
   g().cp_x = g().cp_y = 0;
 }
@@ -576,7 +591,12 @@ void outtext(const char* text) {
   if (gr.v_justify == CENTER_TEXT) top -= t.height / 2;
   if (gr.v_justify == BOTTOM_TEXT) top -= t.height;
   gfx::draw_text(t, text, left, top, static_cast<std::uint8_t>(gr.colour));
-  machine::state().graphics_changed = true;
+  machine::State& pc = machine::state();
+  if (pc.texts.size() < machine::kMaxDrawnTexts)
+    pc.texts.push_back({text, gr.cp_x, gr.cp_y, gr.h_justify, gr.v_justify, gr.font, gr.size,
+                        static_cast<std::uint8_t>(gr.colour), gfx::saturate(left),
+                        gfx::saturate(top), gfx::saturate(width), t.height});
+  pc.graphics_changed = true;
   if (gr.h_justify == LEFT_TEXT) gr.cp_x = gfx::saturate(gr.cp_x + width);
 }
 

@@ -63,7 +63,7 @@ bool encode(std::FILE* file, std::string* memory, int width, int height, png_con
 
 }  // namespace
 
-bool write_png(const std::string& path, const machine::State& state, std::string* why) {
+bool write_png(std::FILE* file, const machine::State& state, std::string* why) {
   auto failed = [why](const std::string& reason) {
     if (why != nullptr) *why = reason;
     return false;
@@ -88,6 +88,46 @@ bool write_png(const std::string& path, const machine::State& state, std::string
   for (int y = 0; y < state.height; ++y)
     rows.push_back(const_cast<png_bytep>(first + static_cast<std::ptrdiff_t>(y * state.width)));
 
+  const char* reason = "";
+  if (encode(file, nullptr, state.width, state.height, palette.data(), static_cast<int>(palette.size()), rows.data(),
+             &reason))
+    return true;
+  return failed(reason);
+}
+
+bool write_png(std::FILE* file, const machine::State& state, int scale, std::string* why) {
+  if (scale == 1) return write_png(file, state, why);
+  if (scale < 1 || scale > 8 || state.width < 1 || state.width > machine::kMaxWidth ||
+      state.height < 1 || state.height > machine::kMaxHeight) {
+    if (why != nullptr) *why = "scale or framebuffer size out of range";
+    return false;
+  }
+  const int width = state.width * scale;
+  std::vector<png_color> palette;
+  for (const machine::Rgb& c : state.palette) palette.push_back({c.r, c.g, c.b});
+  // Each source row widened once; its scale rows all point at it (libpng only reads them).
+  std::vector<std::uint8_t> wide(static_cast<std::size_t>(width) * static_cast<std::size_t>(state.height));
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < state.height; ++y) {
+    std::uint8_t* out = wide.data() + static_cast<std::ptrdiff_t>(y) * width;
+    const std::uint8_t* in = state.framebuffer.data() + static_cast<std::ptrdiff_t>(y) * state.width;
+    for (int x = 0; x < state.width; ++x)
+      std::fill_n(out + x * scale, scale, static_cast<std::uint8_t>(in[x] % palette.size()));
+    for (int k = 0; k < scale; ++k) rows.push_back(out);
+  }
+  const char* reason = "";
+  if (encode(file, nullptr, width, state.height * scale, palette.data(), static_cast<int>(palette.size()),
+             rows.data(), &reason))
+    return true;
+  if (why != nullptr) *why = reason;
+  return false;
+}
+
+bool write_png(const std::string& path, const machine::State& state, std::string* why) {
+  auto failed = [why](const std::string& reason) {
+    if (why != nullptr) *why = reason;
+    return false;
+  };
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return failed("cannot create a file beside " + path + ": " + std::strerror(errno));
@@ -101,8 +141,8 @@ bool write_png(const std::string& path, const machine::State& state, std::string
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  const char* reason = "";
-  const bool ok = encode(file, nullptr, state.width, state.height, palette.data(), static_cast<int>(palette.size()), rows.data(), &reason);
+  std::string reason;
+  const bool ok = write_png(file, state, &reason);
   // No fsync: the rename already means that a run stopped at any point leaves the old
   // picture or the new one, never a part. Waiting for the disk as well cost 0.3 to 5 ms a
   // picture here, more than drawing and encoding it.
@@ -110,7 +150,7 @@ bool write_png(const std::string& path, const machine::State& state, std::string
   const bool closed = std::fclose(file) == 0;
   if (!ok || !flushed || !closed) {
     ::unlink(temp.c_str());
-    return failed(ok ? "cannot write " + temp + ": " + std::strerror(errno) : std::string(reason));
+    return failed(ok ? "cannot write " + temp + ": " + std::strerror(errno) : reason);
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     const std::string err = std::strerror(errno);

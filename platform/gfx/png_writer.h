@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/pc/machine.h"
@@ -12,6 +13,14 @@ namespace gfx {
 // same folder, renamed at the end, so an interrupted run leaves no half picture.
 // False, with the reason in *why when given, on failure.
 bool write_png(const std::string& path, const machine::State& state, std::string* why = nullptr);
+
+// Writes the same picture to an open file, which stays open. False, with the reason in
+// *why when given, on failure.
+bool write_png(std::FILE* file, const machine::State& state, std::string* why = nullptr);
+
+// The same picture `scale` times larger (1 to 8): each pixel a scale x scale block, the
+// palette and the pixel values unchanged.
+bool write_png(std::FILE* file, const machine::State& state, int scale, std::string* why);
 
 // The same kind of picture of a rectangle of colour indexes (rows `stride` apart),
 // appended to `out`: for pages that are sent the screen.

@@ -72,4 +72,9 @@ int last_error();
 // Forgets driver, fonts and drawing state (tests start from here, after machine::reset).
 void reset();
 
+// The adapter initgraph detects, by a name as VORLIND_ADAPTER takes it (vga, ega, cga,
+// mcga, att400); until a name is given, or after null, VORLIND_ADAPTER says. Kept
+// across reset, as a setting of the run.
+void set_adapter(const char* name);
+
 }  // namespace gfx

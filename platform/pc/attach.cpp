@@ -1,7 +1,7 @@
 // Holds the front end in use for the whole run, and what every front end shares.
-#include <cstdlib>
-
 #include "platform/pc/front_end.h"
+
+#include "platform/pc/env.h"
 
 namespace frontend {
 
@@ -16,10 +16,7 @@ void attach(std::unique_ptr<FrontEnd> front_end) { slot() = std::move(front_end)
 
 FrontEnd* attached() { return slot().get(); }
 
-bool no_color_wanted() {
-  const char* value = std::getenv("NO_COLOR");
-  return value != nullptr && *value != '\0';
-}
+bool no_color_wanted() { return machine::env_set("NO_COLOR"); }
 
 std::uint16_t equipment_word(const FrontEnd& front_end) {
   return front_end.colour() && !no_color_wanted() ? machine::kEquipmentColour80

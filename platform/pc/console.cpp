@@ -21,6 +21,9 @@ using machine::kColumns;
 using machine::kRows;
 using machine::State;
 
+static_assert(pc::kScreenRows == kRows && pc::kScreenColumns == kColumns,
+              "the program's screen is the machine's");
+
 // Moves rows [top, bottom] of columns [left, right] up by one; the freed bottom row
 // becomes blanks in attribute.
 void scroll_up(State& pc, int left, int top, int right, int bottom, std::uint8_t attribute) {
@@ -130,6 +133,13 @@ void present_if_changed(frontend::FrontEnd* front_end) {
 }
 
 }  // namespace
+
+void machine::poll_host() {
+  frontend::FrontEnd* front_end = frontend::attached();
+  if (front_end == nullptr) return;
+  present_if_changed(front_end);
+  front_end->wait_keys(machine::state(), 0);
+}
 
 namespace pc {
 

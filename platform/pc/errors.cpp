@@ -10,11 +10,25 @@ std::string& last_error() {
   static std::string text;
   return text;
 }
+int code = 0;
 }  // namespace
 
-void set_error(std::string reason) { last_error() = std::move(reason); }
+void set_error(std::string reason) {
+  last_error() = std::move(reason);
+  code = -1;
+}
 
-void set_errno_error(int error) { last_error() = std::strerror(error); }
+void set_errno_error(int error) {
+  last_error() = std::strerror(error);
+  code = error;
+}
+
+void set_no_more_files() {
+  last_error() = "No more files";
+  code = kNoMoreFiles;
+}
+
+int last_error_code() { return code; }
 
 const char* last_error_text() { return last_error().c_str(); }
 

@@ -6,7 +6,7 @@
 namespace machine {
 
 bool State::changed() const {
-  return cursor_changed || graphics_changed ||
+  return cursor_changed || graphics_changed || title_changed ||
          std::any_of(row_changed.begin(), row_changed.end(), [](bool b) { return b; });
 }
 
@@ -14,12 +14,14 @@ void State::mark_all_changed() {
   row_changed.fill(true);
   cursor_changed = true;
   graphics_changed = true;
+  title_changed = true;
 }
 
 void State::clear_changed() {
   row_changed.fill(false);
   cursor_changed = false;
   graphics_changed = false;
+  title_changed = false;
 }
 
 State& state() {

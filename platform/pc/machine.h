@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <vector>
 
 namespace machine {
 
@@ -24,6 +26,20 @@ struct Rgb {
 
 enum class VideoMode { text, graphics };
 
+// A string the graphics surface drew, kept beside its pixels, so that a front end
+// whose cells cannot show small text legibly can show it as characters.
+struct DrawnText {
+  std::string text;                  // as passed, code page 437
+  int x = 0, y = 0;                  // the anchor: current position at the call
+  int h_justify = 0, v_justify = 0;  // as settextjustify set them
+  int font = 0, size = 0;            // the font in force (0 also when a stroked one failed)
+  std::uint8_t colour = 0;
+  int left = 0, top = 0, width = 0, height = 0;  // pixel box the text covers
+};
+// A screen that is never cleared must not grow the list without end; the week numbers
+// of the longest series (32,767 weeks, one number in five) and its labels fit.
+inline constexpr std::size_t kMaxDrawnTexts = 8192;
+
 // Bits 4-5 of the equipment word: initial video mode.
 inline constexpr std::uint16_t kEquipmentColour80 = 0x0020;
 inline constexpr std::uint16_t kEquipmentMono80 = 0x0030;
@@ -40,6 +56,7 @@ struct State {
   int height = kMaxHeight;
   std::array<std::uint8_t, kMaxWidth * kMaxHeight> framebuffer{};  // colour index per pixel, rows of `width`
   std::array<Rgb, 16> palette{};                // RGB shown for each colour index
+  std::vector<DrawnText> texts;                 // drawn since the graphics screen was last cleared
 
   std::uint16_t equipment = kEquipmentColour80;
   std::deque<std::uint8_t> keys;                // an extended key is 0, then its scan code
@@ -59,10 +76,15 @@ struct State {
   };
   std::array<Span, kRows> error_span{};
 
+  // What the user is looking at, for front ends that have a title of their own: the
+  // whole title, escaped ("Vorlind - ACME.TXT - /home/ann/stocks").
+  std::string title = "Vorlind";
+
   // What changed since the front end last presented.
   std::array<bool, kRows> row_changed{};
   bool cursor_changed = true;
   bool graphics_changed = true;                 // framebuffer, palette or mode
+  bool title_changed = true;
 
   Cell& cell(int row, int column) { return cells[static_cast<std::size_t>(row * kColumns + column)]; }
   const Cell& cell(int row, int column) const { return cells[static_cast<std::size_t>(row * kColumns + column)]; }
@@ -75,6 +97,10 @@ struct State {
 
 // The one PC of the process.
 State& state();
+
+// For work that has no key wait (a file being read): shows what changed and lets the
+// front end take keys and act on signals, without waiting.
+void poll_host();
 
 // Back to power-on: blank screen, empty queue, text mode (tests start from here).
 void reset();

@@ -17,6 +17,11 @@ printf '%s' '{Down}{Down}{Enter}xx{Esc}' | VORLIND_DISPLAY=headless VORLIND_HEAD
   PATH="$bin:$PATH" timeout 20 vorlind >"$dir/out" 2>"$dir/err" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$dir/err")"
 grep -qE -- '-> \\\.\. +ACME\.TXT +wayne\.csv' "$dir/screens" || fail "listing: $(grep -- '->' "$dir/screens")"
+# Two chart screens (price, then flow), then the picker again.
 kinds=$(sed -n 's/^--- screen [0-9]*, \(graphics\|cursor\).*/\1/p' "$dir/screens" | tr '\n' ' ')
-[ "$kinds" = 'cursor cursor cursor graphics graphics cursor ' ] || fail "screens: $kinds"
+case "$kinds" in
+  *"cursor graphics graphics cursor ") ;;
+  *) fail "screens: $kinds" ;;
+esac
+[ "$(grep -c '^--- screen [0-9]*, graphics' "$dir/screens")" -eq 2 ] || fail "screens: $kinds"
 echo "daily run: ok"

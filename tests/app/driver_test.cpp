@@ -12,10 +12,8 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/screen.h"
 #include "quotes/series.h"
-#include "tests/app/recorder.h"
+#include "tests/support/scripted_display.h"
 #include "textwin/window.h"
-
-using app_test::Recorder;
 
 namespace {
 
@@ -60,7 +58,7 @@ class Driver : public ::testing::Test {
     for (const char* c = std::getenv("VORLIND_BIN"); *c != '\0'; ++c) bin += *c;
     setenv("PATH", bin.c_str(), 1);
     setenv("VORLIND_ADAPTER", "vga", 1);
-    recorder_ = app_test::AttachRecorder();
+    display_ = test::AttachScriptedDisplay();
     passes.clear();
     dialogues = 0;
     data = nullptr;
@@ -73,8 +71,8 @@ class Driver : public ::testing::Test {
     passes = std::move(script);
     RunDriver(StockDataStandIn);
   }
-  const std::vector<app_test::Wait>& Waits() const { return recorder_->waits; }
-  Recorder* recorder_ = nullptr;
+  const std::vector<test::Wait>& Waits() const { return display_->waits; }
+  test::ScriptedDisplay* display_ = nullptr;
 };
 
 TEST_F(Driver, EscapeAtOnceDrawsNothingAndSaysFarewell) {
@@ -90,7 +88,7 @@ TEST_F(Driver, PriceChartThenFlowChartEachWaitForAKey) {
   Run({{1, Series({0, 50, -20})}, {27, {}}});
   EXPECT_EQ(dialogues, 2);
   ASSERT_EQ(Waits().size(), 2u);
-  for (const app_test::Wait& w : Waits()) {
+  for (const test::Wait& w : Waits()) {
     EXPECT_EQ(w.mode, machine::VideoMode::graphics);
     EXPECT_EQ(w.width, 640);
     EXPECT_GT(w.colours[4], 0) << "high-low bars";
@@ -115,7 +113,7 @@ TEST_F(Driver, FileWithoutWeeksEndsTheRunNormally) {
 
 // A function key delivers 0 and its scan code: the second byte answers the flow chart's wait.
 TEST_F(Driver, TwoByteKeyPassesBothWaits) {
-  recorder_->script = {std::string("\0\x3B", 2)};
+  display_ = test::AttachScriptedDisplay({{"{F1}"}});
   Run({{1, Series({0, 5})}, {27, {}}});
   EXPECT_EQ(Waits().size(), 1u);
   EXPECT_EQ(dialogues, 2);
@@ -125,7 +123,7 @@ TEST_F(Driver, FourColourAdapterChartsIn320x200) {
   setenv("VORLIND_ADAPTER", "cga", 1);
   Run({{1, Series({0, 5})}, {1, Series({0, 5})}, {27, {}}});
   ASSERT_EQ(Waits().size(), 4u);
-  for (const app_test::Wait& w : Waits()) {
+  for (const test::Wait& w : Waits()) {
     EXPECT_EQ(w.width, 320);
     for (int c = 4; c < 16; ++c) EXPECT_EQ(w.colours[static_cast<std::size_t>(c)], 0);
   }

@@ -13,10 +13,9 @@
 
 #include "charts/colors.h"
 #include "platform/pc/machine.h"
-#include "tests/app/recorder.h"
+#include "tests/support/scripted_display.h"
 
 namespace fs = std::filesystem;
-using app_test::AttachRecorder;
 
 namespace {
 
@@ -35,7 +34,7 @@ class DriverSearch : public ::testing::Test {
     fs::current_path(base_ / "cwd");
     setenv("PATH", (base_ / "path").c_str(), 1);
     setenv("VORLIND_ADAPTER", "vga", 1);
-    AttachRecorder();
+    test::AttachScriptedDisplay();
   }
   void TearDown() override {
     fs::current_path(old_cwd_);
@@ -75,7 +74,7 @@ TEST_F(DriverSearch, CgaFileOnPathNamesTheDirectory) {
 }
 
 // The text, the folders searched, the lines that follow (the console wraps them at 80
-// columns), then one key wait and the end (the recorder counts the waits on the way out).
+// columns), then one key wait and the end (the display counts the waits on the way out).
 std::string Failure(const std::string& lines) {
   return "Error in Graph Mode - \\*\\.bgi files must be on path\nSearched: [^\n]*\n" + lines +
          "waits: 1\n";
@@ -180,7 +179,7 @@ std::uint32_t Rgb(int index) {
 
 TEST_P(AdapterPolicyRows, FixModeColoursAndPalette) {
   const Policy& p = GetParam();
-  AttachRecorder();
+  test::AttachScriptedDisplay();
   setenv("VORLIND_ADAPTER", p.adapter, 1);
   int driver = pc::DETECT, mode = 0;
   std::string bin = "C:";

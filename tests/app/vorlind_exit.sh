@@ -12,7 +12,8 @@ failures=0
 # run NAME STATUS KEYS DIR PATH: vorlind started in DIR with that PATH, keys on stdin.
 run() {
   local name=$1 status=$2 keys=$3 dir=$4 path=$5
-  (cd "$dir" && printf '%s' "$keys" | PATH=$path VORLIND_DISPLAY=headless "$vorlind" >"$out" 2>"$err")
+  # shellcheck disable=SC2086  # vorlind may carry a prefix
+  (cd "$dir" && printf '%s' "$keys" | PATH=$path VORLIND_DISPLAY=headless $vorlind >"$out" 2>"$err")
   local got=$?
   if [ "$got" -ne "$status" ]; then
     echo "FAIL $name: status $got, wanted $status"; echo "stdout:"; cat "$out"; echo "stderr:"; cat "$err"
@@ -38,6 +39,22 @@ same "own folder" "$farewell"
 run "refused file" 0 '{Esc}' "$empty" "/usr/bin:/bin"
 same "refused file" "$farewell"
 rm "$empty/egavga.bgi"
+# A drive that cannot be listed says why and exits 1; an empty one ends the run as Escape
+# does, saying that it holds no files. A: is the home folder; F1, Enter chooses A:.
+HOME=/nonexistent-home run "drive not there" 1 '{F1}{Enter}x' "$samples" "$bin:/usr/bin:/bin"
+same "drive not there" $'A:\\*.*: No such file or directory\n\n Press a key\n'
+mkdir "$empty/home"
+HOME=$empty/home run "empty drive" 0 '{F1}{Enter}' "$samples" "$bin:/usr/bin:/bin"
+same "empty drive" $'A:\\ holds no files.\n'"$farewell"
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  chmod 700 "$empty/home"
+  vorlind_was=$vorlind
+  vorlind="setpriv --reuid=65534 --regid=65534 --clear-groups $vorlind"
+  HOME=$empty/home run "unreadable drive" 1 '{F1}{Enter}x' /tmp "$bin:/usr/bin:/bin"
+  same "unreadable drive" $'A:\\*.*: Permission denied\n\n Press a key\n'
+  vorlind=$vorlind_was
+fi
+rmdir "$empty/home"
 # A copy with no driver files anywhere names where it looked.
 mkdir "$empty/bin" && cp "$vorlind" "$empty/bin/"
 vorlind=$empty/bin/vorlind

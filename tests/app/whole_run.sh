@@ -21,15 +21,16 @@ printf '%s' "$keys" | VORLIND_DISPLAY=headless VORLIND_HEADLESS_SCREENS="$dir/sc
 [ "$(cat "$dir/out")" = "$(printf 'Vorlind\nThat'\''s All Folks')" ] || fail "farewell: $(cat "$dir/out")"
 
 kinds=$(sed -n 's/^--- screen [0-9]*, \(graphics\|cursor\).*/\1/p' "$dir/screens" | tr '\n' ' ')
-want='cursor cursor graphics graphics cursor cursor cursor graphics cursor '
+want='cursor cursor cursor graphics graphics cursor cursor cursor cursor graphics cursor '
 [ "$kinds" = "$want" ] || fail "screens: $kinds, wanted $want"
 
-# Every text screen shows the splash over the picker; the two after each chart have the
-# highlight back on "..".
+# Every text screen shows the splash over the picker, but the one shown while a file is
+# read, which says so; the two after each chart have the highlight back on "..".
 awk '/^--- screen/{n++} {print > ("'"$dir"'/s" n)}' "$dir/screens"
-for n in 1 2 5 6 7 9; do
+for n in 3 9; do grep -q 'Reading Data' "$dir/s$n" || fail "screen $n does not say Reading Data"; done
+for n in 1 2 6 7 8 11; do
   grep -q ' Vorlind v2.0' "$dir/s$n" || fail "screen $n has no splash"
   grep -q "C:.*$(basename "$dir")"'\\\*\.\* : Select a File' "$dir/s$n" || fail "screen $n has no picker"
 done
-for n in 1 5 9; do grep -q -- '-> \\\.\.' "$dir/s$n" || fail "screen $n: highlight not on .."; done
+for n in 1 6 11; do grep -q -- '-> \\\.\.' "$dir/s$n" || fail "screen $n: highlight not on .."; done
 echo "whole run: ok"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "tests/charts/chart_screen.h"
+#include "tests/support/chart_screen.h"
 
 using namespace chart_test;
 using ::testing::ElementsAre;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "charts/colors.h"
-#include "tests/charts/chart_screen.h"
+#include "tests/support/chart_screen.h"
 
 using namespace chart_test;
 using ::testing::ElementsAre;

@@ -40,31 +40,47 @@ convert "$out/flow-reference.png" -depth 8 txt:- | sed -n 's/.*(\([0-9]*\),\([0-
 [ "$(wc -l <"$out/palette.txt")" -ge 4 ] || { fail "reference chart has too few colours"; exit 1; }
 
 status=$out/status
-program="cd '$out/q' && PATH='$(dirname "$vorlind")':\$PATH LC_ALL=C.UTF-8 VORLIND_DISPLAY=terminal '$vorlind'; echo \$? >'$status'; sleep 600"
+# After the program the terminal stays open (for the last screenshot) while this script
+# runs, and no longer; nothing of it writes to this script's output, which ctest reads to
+# its end.
+program="cd '$out/q' && PATH='$(dirname "$vorlind")':\$PATH LC_ALL=C.UTF-8 VORLIND_DISPLAY=terminal '$vorlind'; echo \$? >'$status'; while kill -0 $$ 2>/dev/null; do sleep 0.5; done"
 if [ "$terminal" = kitty ]; then
   LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o initial_window_width=80c -o initial_window_height=25c \
-    -o remember_window_size=no -T vorlind-e2e sh -c "$program" 2>"$out/kitty.log" &
+    -o remember_window_size=no -T vorlind-e2e sh -c "$program" >"$out/kitty.log" 2>&1 </dev/null &
 else
   xterm -ti vt340 -tn xterm-256color -fa 'DejaVu Sans Mono' -fs 12 -geometry 80x25+0+0 -T vorlind-e2e \
-    -e sh -c "$program" &
+    -e sh -c "$program" >"$out/xterm.log" 2>&1 </dev/null &
 fi
 app_pid=$!
-find_window "$terminal" || exit 1
+# What the terminal said, when it went away under the test.
+gone() { fail "$terminal is gone ($gone_why); its log: $(tail -5 "$out/$terminal.log" | tr '\n' ' ')"; exit 1; }
+gone_why="no window"
+find_window "$terminal" || gone
 # For the checks: the window without xterm's 2-pixel inner border, and without the
 # strips beyond the last whole cell, both in xterm's own background colour (white;
 # kitty's is black).
 # shot NAME [PATTERN [BEFORE]]: waits until the window holds still (two equal
-# screenshots), its histogram matches PATTERN and it differs from screenshot BEFORE;
-# at most 10 s.
+# screenshots), its histogram matches PATTERN and it differs from screenshot BEFORE.
+# Fails at once when the terminal is gone, and when the program has ended before a
+# screen it was to show.
 shot() {
-  local last="" now before=""
+  local last="" now before="" end=$((SECONDS + deadline))
   [ -n "${3:-}" ] && before=$(md5sum <"$out/$3-window.png")
-  for _ in $(seq 40); do
+  while :; do
+    alive || gone
+    if [ "$SECONDS" -ge "$end" ]; then
+      fail "$1: the window never showed what was expected within $deadline s"
+      break
+    fi
     sleep 0.25
-    import -window "$wid" "$out/$1-window.png" || continue
+    timeout 20 import -window "$wid" "$out/$1-window.png" 2>/dev/null || continue
     now=$(md5sum <"$out/$1-window.png")
     if [ "$now" = "$last" ] && [ "$now" != "$before" ] &&
       { [ -z "${2:-}" ] || histogram "$out/$1-window.png" | grep -qE "$2"; }; then break; fi
+    if [ -n "${2:-}" ] && [ -s "$status" ]; then
+      fail "$1: the program ended (status $(cat "$status")) before showing it; last screen $out/$1-window.png"
+      exit 1
+    fi
     last=$now
   done
   if grep -q FFFFFF "$out/palette.txt"; then
@@ -136,7 +152,8 @@ left=$(awk 'NR == FNR { if ($1 != "000000" && $1 != "FFFFFF") p[$1] = 1; next } 
   "$out/palette.txt" "$out/picker-again.hist")
 [ "$left" -lt 50 ] && ok "picker again, no chart pixels left" || fail "$left chart pixels left over the picker"
 key Escape
-for _ in $(seq 100); do [ -s "$status" ] && break; sleep 0.05; done
+status_written() { [ -s "$status" ]; }
+until_ok status_written
 [ "$(cat "$status" 2>/dev/null)" = 0 ] && ok "exit status 0" || fail "exit status $(cat "$status" 2>/dev/null)"
 shot end
 # Back on the normal screen in the terminal's own colours (xterm black on white,

@@ -18,17 +18,15 @@ run="cd '$out/q' && PATH='$(dirname "$vorlind")':\$PATH LC_ALL=C.UTF-8 VORLIND_D
 # start NAME COLSxROWS: vorlind in a fresh pane that outlives it, at the picker.
 start() {
   begin "$1"
-  session "$2" "$run $vorlind; echo EXIT=\$?; sleep 600"
+  session "$2" "$run $vorlind; echo EXIT=\$?; $hold"
   wait_for 'Select a File' || return 1
 }
 picker_title() { screen | grep -F 'Select a File' | head -1; }
 art_rows() { screen | grep -c '[▌▐█▀▄▆▂▖▗▘▝]'; }
 # The chart is up once the screen is mostly symbol art and the picker is gone.
+chart_up() { [ "$(art_rows)" -gt 15 ] && ! screen | grep -q 'Select a File'; }
 wait_chart() {
-  for _ in $(seq 100); do
-    [ "$(art_rows)" -gt 15 ] && ! screen | grep -q 'Select a File' && return 0
-    sleep 0.05
-  done
+  until_ok chart_up && return 0
   fail "no chart"
   shot no-chart
   return 1
@@ -54,8 +52,7 @@ whole_run() {
   wait_chart && ok "price chart ($(art_rows) rows of symbol art)"
   shot price
   T send-keys -t s Space
-  for _ in $(seq 100); do screen | cmp -s - "$out/$case_name-price.txt" || break; sleep 0.05; done
-  sleep 0.3
+  wait_still "$out/$case_name-price.txt"
   shot flow
   cmp -s "$out/$case_name-price.txt" "$out/$case_name-flow.txt" && fail "the flow chart changed nothing"
   T send-keys -t s Space
@@ -63,8 +60,10 @@ whole_run() {
   screen | grep -qE '[▌▐▀▄▆▂]' && fail "chart left over in the picker"
   T send-keys -t s Escape
   expect_end 0
-  screen | head -3 | tr '\n' '|' | grep -qF "Vorlind|That's All Folks|EXIT=0|" ||
-    fail "farewell text: $(screen | head -3 | tr '\n' '|')"
+  # Charts were symbols here: one line after the farewell names the better ways.
+  screen | head -4 | tr '\n' '|' |
+    grep -qF "Vorlind|That's All Folks|Charts shown as symbols. Sharper: VORLIND_DISPLAY=window or kitty/sixel images.|EXIT=0|" ||
+    fail "farewell text: $(screen | head -4 | tr '\n' '|')"
   shot end
   ok_if_clean "whole run at $2"
 }
@@ -87,8 +86,8 @@ T send-keys -t s Right Enter
 wait_chart && ok "chart after the notice"
 [ "$(art_rows)" -gt 30 ] || fail "chart does not fill 120x40 ($(art_rows) rows)"
 T resize-window -t s -x 80 -y 25
-for _ in $(seq 60); do [ "$(art_rows)" -le 24 ] && break; sleep 0.05; done
-[ "$(art_rows)" -le 24 ] && ok "chart drawn again at 80x25" || fail "chart not redrawn at 80x25"
+fits_80x25() { [ "$(art_rows)" -le 24 ]; }
+until_ok fits_80x25 && ok "chart drawn again at 80x25" || fail "chart not redrawn at 80x25"
 shot chart-80x25
 T send-keys -t s Escape Escape
 wait_for 'Select a File'

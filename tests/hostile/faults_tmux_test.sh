@@ -23,6 +23,13 @@ nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 
 quote=$samples/ACME.TXT
 
+# The program and its driver files where the unprivileged user reaches them: a clone may
+# sit in a folder that only its owner may enter.
+mkdir "$top/bin"
+cp "$vorlind" "$(dirname "$vorlind")"/*.bgi "$(dirname "$vorlind")"/*.CHR "$top/bin/"
+chmod -R a+rX "$top/bin"
+vorlind=$top/bin/$(basename "$vorlind")
+
 # folder NAME: a fresh folder the program will be started in.
 folder() {
   dir=$top/$1
@@ -33,19 +40,20 @@ folder() {
 run_in() {
   local d=$1 size=$2
   shift 2
-  session "$size" "cd '$d' && $* env PATH='$(dirname "$vorlind")':/usr/bin:/bin LC_ALL=C.UTF-8 TERM=xterm-256color VORLIND_DISPLAY=terminal $vorlind $redirect; echo EXIT=\$?; stty -a >'$d/stty.after'; sleep 600"
+  session "$size" "cd '$d' && $* env PATH='$(dirname "$vorlind")':/usr/bin:/bin LC_ALL=C.UTF-8 TERM=xterm-256color VORLIND_DISPLAY=terminal $vorlind $redirect; echo EXIT=\$?; stty -a >'$d/stty.after'; $hold"
   wait_for 'Select a File' || return 1
 }
 redirect=
 listing() { screen | grep -E '^│.*(->|\\\.\.)' | head -1; }
 # A chart is up once neither the splash nor the picker is, and the screen is not blank
 # (a chart of few lines has few symbols: their count says nothing).
+chart_up() {
+  local now
+  now=$(screen) && ! grep -qE 'Vorlind v2\.0|Select a File|please enlarge|^EXIT=' <<<"$now" &&
+    [ "$(grep -c '[^ ]' <<<"$now")" -ge 3 ]
+}
 wait_chart() {
-  for _ in $(seq 200); do
-    screen | grep -qE 'Vorlind v2\.0|Select a File|please enlarge' ||
-      [ "$(screen | grep -c '[^ ]')" -lt 3 ] || return 0
-    sleep 0.05
-  done
+  until_ok chart_up && return 0
   fail "no chart"
   shot no-chart
   return 1
@@ -57,6 +65,7 @@ leave_chart() {
     screen | grep -q 'Select a File' && return 0
     sleep 0.05
   done
+  # Not back yet: the flow chart waits for its key (a second key at the picker is dropped).
   T send-keys -t s x
   wait_for 'Select a File'
 }
@@ -70,7 +79,8 @@ none_left() {
 }
 # The terminal as the program found it: echo and line mode back.
 modes_back() {
-  for _ in $(seq 50); do [ -s "$dir/stty.after" ] && break; sleep 0.05; done
+  stty_written() { [ -s "$dir/stty.after" ]; }
+  until_ok stty_written
   grep -qE '(^| )echo( |$)' "$dir/stty.after" && grep -qE '(^| )icanon( |$)' "$dir/stty.after" ||
     fail "echo or line mode not restored: $(tr '\n' ' ' <"$dir/stty.after" | head -c 200)"
 }
@@ -118,6 +128,17 @@ if run_in "$dir" 80x25 "${nobody[@]}"; then
   wait_for 'LOCKPAR\\\*\.\* : Select a File' && ok "back out by .."
   T send-keys -t s Escape
   expect_end 0
+fi
+
+begin "folder deleted after listing"
+folder GONEPAR
+mkdir "$dir/SUB"
+if run_in "$dir" 80x25; then
+  rmdir "$dir/SUB"
+  T send-keys -t s Right Enter
+  wait_for 'SUB\\\*\.\*: No such file or directory' && wait_for 'Press a key'
+  T send-keys -t s x
+  expect_end 1
 fi
 
 begin "a folder of 20,000 entries"
@@ -235,6 +256,24 @@ for sig in INT TERM HUP; do
     none_left
   done
 done
+
+# ---- a read that never ends by itself ---------------------------------------------------
+# 20 GB of holes: "Reading Data" is on the screen while it is read, and an ending signal
+# ends the program in the middle of the read, the terminal restored.
+begin "a signal in the middle of a long read"
+folder SPARSE
+truncate -s 20G "$dir/HUGE.TXT"
+if run_in "$dir" 80x25; then
+  T send-keys -t s Right Enter
+  if wait_for 'Reading Data'; then
+    pid=$(pgrep -f "^$vorlind\$" | while read -r p; do [ "$(readlink "/proc/$p/cwd")" = "$dir" ] && echo "$p"; done | head -1)
+    kill -TERM "$pid"
+    expect_end 143
+    modes_back
+    none_left
+  fi
+fi
+rm -f "$dir/HUGE.TXT"
 
 # ---- standard error to a file -----------------------------------------------------------
 begin "standard error redirected to a file"

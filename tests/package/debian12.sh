@@ -71,7 +71,7 @@ else # the IHDR's width and height
     "vorlind-chart -o price.png --flow flow.png stocks/ACME.TXT && [ -s flow.png ] &&
      od -An -tx1 -j16 -N8 price.png"
 fi
-# From a folder of its own, drivers found through PATH: ACME.TXT is the first file listed
+# From a folder of its own, drivers found in /usr/share/vorlind: ACME.TXT is the first file listed
 # after .., 1990s and tech; one key per chart, then Escape leaves the picker.
 check "headless chart" "That's All Folks" \
   "cd stocks && printf '{Down}{Down}{Down}{Enter}  {Esc}' |

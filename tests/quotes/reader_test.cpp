@@ -270,9 +270,19 @@ TEST(ReadQuoteFileDeathTest, GrowthFailureEndsWithStatus1) {
 // --- the 16-bit week count -----------------------------------------------------
 
 TEST(ReadQuoteFile, StopsAtTheWeekLimit) {
-  Load(Weeks(kMaxWeeks) + "**NAME** AFTER THE END\n");
-  EXPECT_EQ(NumberWeeks, kMaxWeeks);
-  EXPECT_FALSE(WeeksTruncated);  // only a marker follows, and it is not read
+  // Markers after the last week that fits count as they do one week earlier.
+  for (int weeks : {kMaxWeeks - 1, kMaxWeeks}) {
+    Load(Weeks(weeks) + "**NAME** AFTER THE END\n**PRICE** 7\n");
+    EXPECT_EQ(NumberWeeks, weeks);
+    EXPECT_FALSE(WeeksTruncated) << weeks;
+    EXPECT_STREQ(StockName, " AFTER THE END\n") << weeks;
+    EXPECT_EQ(PurchasePrice, 7) << weeks;
+    EXPECT_EQ(PurchaseWeek, weeks);
+  }
+  // Up to the first week past the limit, that is; the rest is left out.
+  Load(Weeks(kMaxWeeks) + "**PRICE** 5\n" + Weeks(1) + "**NAME** AFTER THE END\n");
+  EXPECT_TRUE(WeeksTruncated);
+  EXPECT_EQ(PurchasePrice, 5);
   EXPECT_STREQ(StockName, "");
 
   Load(Weeks(kMaxWeeks + 2) + "**PRICE** 99\n");

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "quotes/week_window.h"
+
 namespace cli {
 
 enum class Command { run, help, version, usage_error };
@@ -15,6 +17,20 @@ bool is_option(std::string_view arg, std::string_view name);
 // used. False with *error set when the value is missing or empty.
 bool take_value(std::string_view name, int argc, const char* const* argv, int* index,
                 std::string* value, std::string* error);
+
+enum class Taken { no, yes, wrong };
+
+// --last N, --from YYYY-MM-DD and --to YYYY-MM-DD, for every tool that reads quote files:
+// yes when argv[*index] was one of them and went into *window, no when it is another
+// argument, wrong with *error set when its value is not a count or a date.
+Taken take_week_window(int argc, const char* const* argv, int* index, WeekWindow* window,
+                       std::string* error);
+
+// The window's own rule, once every argument is read: from not after to.
+bool week_window_valid(const WeekWindow& window, std::string* error);
+
+// "--last N, --from DATE, --to DATE" lines for a usage text.
+extern const char kWeekWindowUsage[];
 
 // Prints what help, version or a usage error call for (usage on standard output for
 // help, after the error on standard error otherwise) and returns the exit status:

@@ -9,6 +9,7 @@
 
 #include "platform/dos/host_file.h"
 #include "platform/pc/errors.h"
+#include "platform/pc/errors.h"
 
 namespace cli {
 

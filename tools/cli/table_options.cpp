@@ -53,12 +53,11 @@ const char* table_usage() {
          "                    file's name without its extension)\n";
 }
 
-void print_table_notes(const char* program, const std::string& path, const daily::TableFile& file,
-                       bool name_cut) {
+void print_table_notes(const char* program, const std::string& path, const daily::TableFile& file) {
   if (!file.table) return;
   for (const std::string& note : daily::ReportNotes(file.report))
     std::fprintf(stderr, "%s: %s: %s\n", program, path.c_str(), note.c_str());
-  if (name_cut)
+  if (file.name_cut)
     std::fprintf(stderr, "%s: %s: the name is cut to the %zu bytes a quote line holds\n", program, path.c_str(),
                  daily::kNameMax);
 }
@@ -81,7 +80,7 @@ std::string no_week_reason(const daily::TableFile& file) {
            "): say which is which with --columns date=NAME,close=NAME (and high, low, volume), for example "
            "--columns date=Datum,high=Hoch,low=Tief,close=Schluss,volume=Volumen";
   }
-  return "holds no week (no line with a date and values, and no header of a price table)";
+  return "holds no week (no line with a date and values)";
 }
 
 }  // namespace cli

@@ -22,8 +22,7 @@ bool take_table_option(int argc, const char* const* argv, int* index, TableArgs*
 const char* table_usage();
 
 // Prints the notes of a table's reading on standard error, each as "program: path: note".
-void print_table_notes(const char* program, const std::string& path, const daily::TableFile& file,
-                       bool name_cut);
+void print_table_notes(const char* program, const std::string& path, const daily::TableFile& file);
 
 // Why a file gave no week, for a message: the header found and the option that maps it,
 // or the rows that could not be read.

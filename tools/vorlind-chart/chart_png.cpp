@@ -10,7 +10,9 @@
 #include "platform/gfx/png_writer.h"
 #include "platform/graphics.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/printable.h"
 #include "quotes/series.h"
+#include "tools/vorlind-chart/output_file.h"
 
 namespace vorlind_chart {
 
@@ -25,16 +27,19 @@ bool font_loads(int font) {
   return pc::textheight("M") != cell;
 }
 
-bool write(const std::string& path) {
+bool write(const std::string& path, int scale) {
   std::string why;
-  if (gfx::write_png(path, machine::state(), &why)) return true;
-  std::fprintf(stderr, "vorlind-chart: %s: %s\n", path.c_str(), why.c_str());
+  const auto png = [scale](std::FILE* file, std::string* reason) {
+    return gfx::write_png(file, machine::state(), scale, reason);
+  };
+  if (write_output(path, png, &why)) return true;
+  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::printable(path).c_str(), why.c_str());
   return false;
 }
 
 }  // namespace
 
-int write_charts(const std::string& price_png, const std::string& flow_png) {
+int write_charts(const std::string& price_png, const std::string& flow_png, int scale) {
   const int graphdriver = GraphMode();
   for (auto [font, file] : {std::pair{pc::TRIPLEX_FONT, "TRIP.CHR"}, std::pair{pc::SMALL_FONT, "LITT.CHR"}})
     if (!font_loads(font))
@@ -46,12 +51,12 @@ int write_charts(const std::string& price_png, const std::string& flow_png) {
 
   EnterChartMode(FixChartMode(graphdriver));
   Vorlind(NumberWeeks, data);
-  if (!price_png.empty() && !write(price_png)) return 1;
+  if (!price_png.empty() && !write(price_png, scale)) return 1;
   if (flow_png.empty()) return 0;
   if (PlotFlow(NumberWeeks, data) == 0)
     std::fprintf(stderr, "vorlind-chart: no flow to draw (every weekly flow is 0): %s shows the price chart alone\n",
-                 flow_png.c_str());
-  return write(flow_png) ? 0 : 1;
+                 machine::printable(flow_png).c_str());
+  return write(flow_png, scale) ? 0 : 1;
 }
 
 }  // namespace vorlind_chart

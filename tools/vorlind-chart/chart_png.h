@@ -9,6 +9,7 @@ namespace vorlind_chart {
 // flow chart over it and writes that to flow_png; an empty name skips its picture. The
 // adapter is the one VORLIND_ADAPTER names. 0 when done, else 1 after a message on
 // standard error; a graphics start-up that fails ends the process as the program's does.
-int write_charts(const std::string& price_png, const std::string& flow_png);
+// Each pixel is a scale x scale block of the picture.
+int write_charts(const std::string& price_png, const std::string& flow_png, int scale = 1);
 
 }  // namespace vorlind_chart

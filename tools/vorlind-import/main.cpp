@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
   daily::LoadOptions names{table, options.table.name, from_stdin ? "" : host.stem().string(),
                            from_stdin ? "standard input" : host.filename().string()};
   const daily::WeeklyText text = daily::TableText(read, names, purchase);
-  cli::print_table_notes("vorlind-import", shown, read, text.name_cut);
+  read.name_cut = text.name_cut;
+  cli::print_table_notes("vorlind-import", shown, read);
   std::string why;
   if (!vorlind_import::write_text(options.output, text.text, &why)) {
     std::fprintf(stderr, "vorlind-import: %s\n", why.c_str());

@@ -35,6 +35,9 @@ constexpr auto kPingEvery = 30s;
 constexpr int kUnansweredPings = 2;
 constexpr auto kEndDeadline = 1500ms;
 constexpr std::size_t kMaxQueuedKeys = 4096;  // keys nobody reads yet: the rest are dropped
+// A page's socket buffers a few chart frames, not the megabytes the kernel would grow it
+// to, so that a page that falls behind gets the latest screen, not a backlog of old ones.
+constexpr int kSendBuffer = 64 * 1024;
 
 std::string_view view(beast::string_view s) { return {s.data(), s.size()}; }
 
@@ -136,6 +139,8 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
       if (kind == websocket::frame_type::pong) answered_ = true;
     });
     beast::get_lowest_layer(ws_).expires_never();
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().set_option(net::socket_base::send_buffer_size(kSendBuffer), ignored);
     ws_.async_accept(request, [self = shared_from_this()](beast::error_code ec) { self->on_accept(ec); });
   }
 

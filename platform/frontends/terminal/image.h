@@ -1,8 +1,9 @@
 // Chart frames as terminal images: nearest-neighbour scaling of the colour indexes,
-// our own sixel and kitty writers, and symbol art through libchafa.
+// our own sixel and kitty writers, and symbol art.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,14 @@ std::string encode_kitty(const Indexed& image, const Palette& palette, int colum
 // Deletes every image kitty shows (they stay over the text otherwise).
 inline constexpr const char* kKittyDeleteAll = "\x1b_Ga=d,q=2\x1b\\";
 
-// Symbol art: chafa block and border symbols after downscale_keep_lines to 2 x 4
-// pixels a cell; each of the `rows` lines placed at (row, column), 0-based, by a
-// cursor move, attributes reset at the end.
+// Symbol art: each cell a block glyph in two colours over 2 x 4 sub-pixels (ASCII
+// stand-ins when `ascii`), a one-pixel line running across a cell never lost to a third
+// colour; the drawn `texts` as characters over it; each of the `rows` lines placed at
+// (row, column), 0-based, by a cursor move, attributes reset at the end.
 // none: the terminal's own foreground and background only (a terminal without colours).
 enum class SymbolColours { truecolor, c256, c16, c8, none };
 std::string encode_symbols(const Indexed& image, const Palette& palette, int columns, int rows,
-                           int row, int column, SymbolColours colours);
+                           int row, int column, SymbolColours colours,
+                           std::span<const machine::DrawnText> texts = {}, bool ascii = false);
 
 }  // namespace frontend::term

@@ -11,8 +11,12 @@
 //  [x] keys as PC bytes (keys.h), common escape variants bound, unknown ones swallowed,
 //      a lone Escape after ESCDELAY (25 ms unless the user set it)
 //  [x] charts as kitty images (palette PNG), sixel (own encoder, within the size the
-//      terminal accepts) or chafa symbols, chosen by asking the terminal when the
-//      first chart is shown; tmux and screen are asked nothing and get symbols
+//      terminal accepts) or symbol art with the drawn strings as characters (ASCII
+//      outside a UTF-8 locale; 8-colour terminals give each chart colour its own),
+//      chosen by asking the terminal when the first chart is shown; tmux and screen
+//      are asked nothing and get symbols, and the farewell then names the better ways
+//  [x] the terminal's title names the file in view, where terminfo or TERM's kind says
+//      it takes one; the user's title saved on the title stack and given back (title.h)
 //  [x] SIGINT/SIGTERM/SIGHUP/SIGQUIT: recorded, then the key wait restores and ends
 //      by the signal; SIGTSTP: restored, stopped, redrawn on resume (signals.h); a
 //      terminal that vanished without a SIGHUP ends the program as SIGHUP would
@@ -43,7 +47,9 @@
 #include "platform/frontends/terminal/probe.h"
 #include "platform/frontends/terminal/signals.h"
 #include "platform/frontends/terminal/terminfo.h"
+#include "platform/frontends/terminal/title.h"
 #include "platform/pc/cp437.h"
+#include "platform/pc/env.h"
 
 namespace frontend {
 namespace {
@@ -66,12 +72,11 @@ bool terminal_gone() {
   return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-bool env_set(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
 enum class ImageMode { none, kitty, sixel, symbols };
+
+// One line after the farewell when charts were shown as symbols (not with NO_COLOR).
+constexpr std::string_view kSymbolsHint =
+    "Charts shown as symbols. Sharper: VORLIND_DISPLAY=window or kitty/sixel images.\n";
 
 constexpr int kProbeTimeoutMs = 250;  // a local terminal answers in well under 1 ms
 constexpr int kSignalPollMs = 50;
@@ -127,7 +132,10 @@ class Terminal final : public FrontEnd {
   int sixel_max_w_ = 0, sixel_max_h_ = 0;
   bool sixel_size_stale_ = true;
   SymbolColours symbol_colours_ = SymbolColours::c16;
+  bool symbols_shown_ = false;
   std::string typeahead_;  // keys typed while we waited for the terminal's answers
+  TerminalTitle title_;
+  std::string title_text_;  // the title last asked for, to set again after Ctrl-Z
 };
 
 bool Terminal::open(std::string* error) {
@@ -149,6 +157,7 @@ bool Terminal::open(std::string* error) {
 
   // Ours before newterm, so ncurses installs none of its own for these (it only
   // replaces default dispositions); its SIGWINCH handler gives us KEY_RESIZE.
+  title_ = TerminalTitle(title_strings(term, check.status_line, check.tsl.c_str(), check.fsl.c_str()));
   catch_signals();
   screen_ = newterm(term, stdout, stdin);
   if (!screen_) {
@@ -162,7 +171,7 @@ bool Terminal::open(std::string* error) {
   nonl();  // Enter arrives as 13
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
-  if (env_set("ESCDELAY")) {
+  if (machine::env_set("ESCDELAY")) {
     escdelay_ms_ = std::clamp(get_escdelay(), 1, 1000);
   } else {
     set_escdelay(escdelay_ms_);
@@ -214,6 +223,10 @@ void Terminal::present(const machine::State& pc) {
   const bool resized = LINES != lines_ || COLS != cols_;
   lines_ = LINES;
   cols_ = COLS;
+  if (pc.title_changed) {
+    title_text_ = pc.title;
+    write_all(STDOUT_FILENO, title_.set(title_text_, utf8_));
+  }
   draw(pc, resized);
 }
 
@@ -363,7 +376,9 @@ void Terminal::draw_graphics(const machine::State& pc) {
     case ImageMode::none: {
       const ImageBox b = symbol_box(COLS, LINES, cw, ch);
       if (b.columns <= 0) break;
-      out += encode_symbols(frame, pc.palette, b.columns, b.rows, b.row, b.column, symbol_colours_);
+      out += encode_symbols(frame, pc.palette, b.columns, b.rows, b.row, b.column, symbol_colours_,
+                            pc.texts, !utf8_);
+      symbols_shown_ = true;
       break;
     }
   }
@@ -479,7 +494,9 @@ void Terminal::suspend(const machine::State& pc) {
   if (shown_ == Shown::graphics && image_mode_ == ImageMode::kitty) write_all(STDOUT_FILENO, kKittyDeleteAll);
   endwin();
   std::fflush(stdout);
+  write_all(STDOUT_FILENO, title_.restore());
   stop_self();
+  write_all(STDOUT_FILENO, title_.set(title_text_, utf8_));
   refresh();  // back in program mode
   sync_size();
   lines_ = LINES;
@@ -497,12 +514,18 @@ void Terminal::restore(std::string_view closing_text) {
     curs_set(1);
     endwin();
     std::fflush(stdout);
+    write_all(STDOUT_FILENO, title_.restore());
     delscreen(screen_);
     screen_ = nullptr;
   }
   release_signals();
   if (closing_text.empty()) return;
-  write_all(STDOUT_FILENO, printable_closing_text(closing_text, utf8_));
+  const std::string text = printable_closing_text(closing_text, utf8_);
+  write_all(STDOUT_FILENO, text);
+  if (symbols_shown_ && !no_color_wanted()) {
+    if (!text.empty() && text.back() != '\n') write_all(STDOUT_FILENO, "\n");
+    write_all(STDOUT_FILENO, kSymbolsHint);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,14 @@
 
 namespace frontend::term {
 
+namespace {
+std::string string_capability(const char* name) {
+  const char* s = tigetstr(const_cast<char*>(name));
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return s;
+}
+}  // namespace
+
 TermCheck check_terminfo(const char* term) {
   TermCheck c;
   int status = 0;
@@ -16,6 +24,9 @@ TermCheck check_terminfo(const char* term) {
   const char* cup = tigetstr(const_cast<char*>("cup"));
   c.can_move = cup != nullptr && cup != reinterpret_cast<char*>(-1);
   c.colours = tigetnum(const_cast<char*>("colors"));
+  c.status_line = tigetflag(const_cast<char*>("hs")) > 0;
+  c.tsl = string_capability("tsl");
+  c.fsl = string_capability("fsl");
   del_curterm(cur_term);
   return c;
 }

@@ -8,6 +8,7 @@
 //  [X] both at 4:3, letterboxed, nearest-neighbour; resizable; redrawn on expose
 //  [X] keys: extended keys and Enter/Escape/Tab/Backspace/Ctrl+letter from key
 //      presses, characters from text input (so the keyboard layout is honoured)
+//  [X] the title names the entry or file in view: "Vorlind - name - folder"
 //  [X] closing the window ends the program as Escape in the picker does
 //  [X] no display (or only SDL's invisible drivers): refused with "no display (why)"
 //  [ ] Alt and Ctrl combinations of extended keys, Shift+F1..F10 (swallowed)
@@ -33,6 +34,7 @@
 #include "platform/frontends/front_ends.h"
 #include "platform/frontends/window/keymap.h"
 #include "platform/frontends/window/screen.h"
+#include "platform/pc/env.h"
 
 namespace frontend {
 
@@ -51,16 +53,11 @@ bool visible_driver(const char* driver) {
   return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
-bool has_env(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && value[0] != '\0';
-}
-
 // For the message when SDL opens none of them: "DISPLAY=:9", "WAYLAND_DISPLAY=wayland-0".
 std::string displays_named() {
   std::string named;
   for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    if (!has_env(name)) continue;
+    if (!machine::env_set(name)) continue;
     if (!named.empty()) named += ", ";
     named += std::string(name) + "=" + std::getenv(name);
   }
@@ -87,8 +84,8 @@ class Window final : public FrontEnd {
     // Linux console, and libwayland prints its own complaint when there is none.
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
       std::string drivers;
-      if (has_env("DISPLAY")) drivers = "x11";
-      if (has_env("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+      if (machine::env_set("DISPLAY")) drivers = "x11";
+      if (machine::env_set("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
       if (drivers.empty()) return fail(error, "no display (DISPLAY and WAYLAND_DISPLAY are not set)");
       SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
@@ -123,6 +120,7 @@ class Window final : public FrontEnd {
 
   void present(const machine::State& pc) override {
     if (window_ == nullptr) return;
+    if (pc.title_changed) SDL_SetWindowTitle(window_, pc.title.c_str());
     shown_ = pc;
     shown_.keys.clear();
     draw();

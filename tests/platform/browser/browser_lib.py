@@ -51,6 +51,8 @@ class Vorlind:
 
     def close(self):
         self.end(signal.SIGKILL)
+        for stream in (self.process.stdout, self.process.stderr):
+            stream.close()
         shutil.rmtree(self.work, ignore_errors=True)
 
 
@@ -108,3 +110,16 @@ def canvas_pixels(driver):
         return None
     import base64
     return result[0], result[1], base64.b64decode(result[2])
+
+
+def png_rgb(source):
+    """width, height and the RGB bytes of a PNG file (or its bytes), by ImageMagick."""
+    if isinstance(source, str):
+        with open(source, "rb") as f:
+            source = f.read()
+    data = source
+    size = subprocess.run(["identify", "-format", "%w %h", "png:-"], input=data, capture_output=True, check=True)
+    width, height = map(int, size.stdout.split())
+    rgb = subprocess.run(["convert", "png:-", "-depth", "8", "rgb:-"], input=data, capture_output=True, check=True)
+    assert len(rgb.stdout) == width * height * 3
+    return width, height, rgb.stdout

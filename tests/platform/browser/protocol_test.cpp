@@ -1,11 +1,10 @@
 // What the pages are sent and what they may send: only changes, the exact pixels, one key.
 #include "platform/frontends/browser/protocol.h"
 
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/pc/machine.h"
+#include "tests/support/png_file.h"
 
 namespace frontend::browser {
 namespace {
@@ -88,14 +87,12 @@ Decoded decode(const Message& m) {
   d.y = u16(2);
   d.width = u16(4);
   d.height = u16(6);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  EXPECT_TRUE(png_image_begin_read_from_memory(&image, m.data.data() + 8, m.data.size() - 8));
-  image.format = PNG_FORMAT_RGB;
-  d.rgb.resize(PNG_IMAGE_SIZE(image));
-  EXPECT_TRUE(png_image_finish_read(&image, nullptr, d.rgb.data(), 0, nullptr));
-  EXPECT_EQ(static_cast<int>(image.width), d.width);
-  EXPECT_EQ(static_cast<int>(image.height), d.height);
+  test::PngFile png;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(m.data.data());
+  EXPECT_TRUE(test::ReadPng(std::span(bytes + 8, m.data.size() - 8), &png));
+  d.rgb = std::move(png.rgb);
+  EXPECT_EQ(png.width, d.width);
+  EXPECT_EQ(png.height, d.height);
   return d;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "platform/disk.h"
 #include "platform/dos/host_file.h"
 #include "platform/pc/errors.h"
@@ -119,6 +121,25 @@ TEST(Fgets, DataThatNeverComesEndsTheFile) {
   pc::fclose(f);
   close(fds[1]);
   alarm(0);
+}
+
+// What is appended after the file was opened is not read: a file that keeps growing
+// ends at the size it had.
+TEST(Fgets, AFileThatGrowsEndsAtItsSizeWhenOpened) {
+  Tree t;
+  const std::string first(3 * 4096 + 10, 'a');
+  t.file("grows.txt", first + "\n");
+  pc::FILE* f = pc::fopen(t.dos("grows.txt").c_str(), "rt");
+  ASSERT_NE(f, nullptr);
+  {
+    std::ofstream more(t.host("grows.txt"), std::ios::app);
+    more << "01/05/88 1 2 3 4\n";
+  }
+  std::string got;
+  char line[80];
+  while (pc::fgets(line, 80, f) != nullptr) got += line;
+  EXPECT_EQ(got, first + "\n");
+  pc::fclose(f);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/gfx/png_writer.h"
 #include "tests/platform/gfx/gfx_fixture.h"
+#include "tests/support/png_file.h"
 
 namespace {
 
@@ -24,16 +25,12 @@ struct Rgb {
 };
 
 bool read_png(const fs::path& path, Rgb* out) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return false;
-  image.format = PNG_FORMAT_RGB;
-  out->width = static_cast<int>(image.width);
-  out->height = static_cast<int>(image.height);
-  out->bytes.resize(PNG_IMAGE_SIZE(image));
-  const bool ok = png_image_finish_read(&image, nullptr, out->bytes.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
+  test::PngFile file;
+  if (!test::ReadPngFile(path.string(), &file)) return false;
+  out->width = file.width;
+  out->height = file.height;
+  out->bytes = std::move(file.rgb);
+  return true;
 }
 
 bool write_rgb_png(const fs::path& path, const Rgb& picture) {

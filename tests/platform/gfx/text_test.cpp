@@ -1,6 +1,10 @@
 // Text: stroked fonts loaded on first use, the fallback to the built-in font, glyph-less
-// bytes, metrics, justification and the chart title's fit in its 20-pixel margin.
+// bytes, metrics, justification, the chart title's fit in its 20-pixel margin, and the
+// list of drawn strings.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "tests/platform/gfx/gfx_fixture.h"
 
@@ -189,3 +193,64 @@ TEST_F(GfxTest, ChartTitleFitsItsTwentyPixelMargin) {
 }
 
 }  // namespace
+
+// Beside its pixels the surface keeps each string as drawn since the last clear, with
+// the box its pixels lie in, for front ends that show text as characters.
+TEST_F(GfxTest, DrawnStringsAreKeptUntilTheScreenIsCleared) {
+  ASSERT_EQ(open("vga"), VGA);
+  const auto& texts = machine::state().texts;
+  setcolor(2);
+  settextjustify(CENTER_TEXT, CENTER_TEXT);
+  settextstyle(SMALL_FONT, HORIZ_DIR, 0);
+  moveto(20, 100);
+  outtext("42");
+  setcolor(5);
+  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
+  settextjustify(LEFT_TEXT, TOP_TEXT);
+  moveto(300, 10);
+  outtext("ACME CORP\n");
+  ASSERT_EQ(texts.size(), 2U);
+
+  EXPECT_EQ(texts[0].text, "42");
+  EXPECT_EQ(texts[0].x, 20);
+  EXPECT_EQ(texts[0].y, 100);
+  EXPECT_EQ(texts[0].h_justify, CENTER_TEXT);
+  EXPECT_EQ(texts[0].font, SMALL_FONT);
+  EXPECT_EQ(texts[0].size, 0);
+  EXPECT_EQ(texts[0].colour, 2);
+  EXPECT_EQ(texts[1].text, "ACME CORP\n") << "kept as passed; the line end draws nothing";
+  EXPECT_EQ(texts[1].font, TRIPLEX_FONT);
+  EXPECT_EQ(texts[1].colour, 5);
+  // Every inked pixel lies in the recorded boxes.
+  for (const machine::DrawnText& t : texts) {
+    EXPECT_GT(t.width, 0);
+    EXPECT_GT(t.height, 0);
+  }
+  for (int y = 0; y < 350; ++y)
+    for (int x = 0; x < 640; ++x) {
+      if (pixel(x, y) == 0) continue;
+      const bool inside = std::any_of(texts.begin(), texts.end(), [&](const machine::DrawnText& t) {
+        return x >= t.left && x < t.left + t.width && y >= t.top && y < t.top + t.height;
+      });
+      ASSERT_TRUE(inside) << x << "," << y;
+    }
+
+  // Lines drawn over keep the list; each way of clearing the screen empties it.
+  line(0, 0, 639, 349);
+  EXPECT_EQ(texts.size(), 2U);
+  const std::function<void()> clears[] = {[] { cleardevice(); }, [] { setgraphmode(1); },
+                                          [] { restorecrtmode(); }};
+  for (const auto& clear : clears) {
+    setgraphmode(1);
+    moveto(20, 20);
+    outtext("7");
+    ASSERT_EQ(texts.size(), 1U);
+    clear();
+    EXPECT_TRUE(texts.empty());
+  }
+  // Nothing drawn, nothing kept.
+  setgraphmode(1);
+  restorecrtmode();
+  outtext("text mode");
+  EXPECT_TRUE(texts.empty());
+}

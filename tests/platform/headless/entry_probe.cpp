@@ -3,15 +3,38 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "platform/bios.h"
 #include "platform/console.h"
+#include "platform/disk.h"
 #include "platform/dos/host_file.h"
 #include "platform/program.h"
+
+namespace {
+std::string first_file;
+}  // namespace
+
+bool program::open_first(const char* dos_path, std::string* reason) {
+  const char* probe = std::getenv("VORLIND_PROBE");
+  if (probe != nullptr && std::strcmp(probe, "refuse") == 0) {
+    *reason = "refused by the probe";
+    return false;
+  }
+  first_file = dos_path;
+  return true;
+}
 
 void program::main() {
   using namespace pc;
   const char* probe = std::getenv("VORLIND_PROBE");
+  if (probe != nullptr && std::strcmp(probe, "where") == 0) {
+    char directory[kMaxDirectory];
+    if (getcurdir(0, directory) != 0) directory[0] = '\0';
+    cprintf("start %s\r\n", directory);
+    cprintf("file %s\r\n", first_file.c_str());
+    return;
+  }
   window(11, 2, 48, 5);
   clrscr();
   if (probe != nullptr && std::strcmp(probe, "perror") == 0) {

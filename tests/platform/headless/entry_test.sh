@@ -72,7 +72,7 @@ run colour 0 '' $H VORLIND_PROBE=equipment -- && same colour "$out" $'equipment 
 run mono 0 '' $H VORLIND_PROBE=equipment NO_COLOR=1 -- && same mono "$out" $'equipment 0030\n'
 
 run "unknown argument" 2 '' $H -- --bogus && {
-  has "unknown argument" "$err" 'unknown argument "--bogus"'
+  has "unknown argument" "$err" 'unknown option "--bogus"'
   has "unknown argument" "$err" "usage: vorlind"
   has "unknown argument" "$err" "Try 'vorlind --help'"
   same "unknown argument stdout" "$out" ""
@@ -82,6 +82,20 @@ run "two arguments" 2 '' $H -- --help --version && {
   same "two arguments stdout" "$out" ""
 }
 run help 0 '' $H -- --help && has help "$out" "VORLIND_DISPLAY"
+run "short help" 0 '' $H -- -h && has "short help" "$out" "[FOLDER | FILE]"
+run "two operands" 2 '' $H -- a b && has "two operands" "$err" 'unexpected argument "b"'
+run "refused before any display" 1 '' $H VORLIND_PROBE=refuse -- "$0" && {
+  same "refused before any display" "$err" "vorlind: $0: refused by the probe"$'\n'
+  same "refused stdout" "$out" ""
+}
+here=$(mktemp -d /tmp/veXXXXXX)
+mkdir "$here/sub" && : >"$here/sub/A.TXT"
+dos=$(printf '%s' "$here/sub" | tr / '\\')
+run "folder operand" 0 '' $H VORLIND_PROBE=where -- "$here/sub" &&
+  same "folder operand" "$out" "start ${dos#?}"$'\nfile\n'
+run "file operand" 0 '' $H VORLIND_PROBE=where -- "$here/sub/A.TXT" &&
+  same "file operand" "$out" "start ${dos#?}"$'\nfile C:'"$dos"$'\\A.TXT\n'
+rm -rf "$here"
 run version 0 '' $H -- --version && has version "$out" "vorlind 2.0.0"
 
 # The front end named on the command line, and the browser's options.

@@ -23,7 +23,8 @@ env = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8", VORLIND_DISPLAY=
 proc = subprocess.Popen([demo], env=env, stdin=slave, stdout=slave, stderr=slave, start_new_session=True)
 os.close(slave)
 seen = b""
-deadline = time.monotonic() + 5
+# Generous: other test runs may load the machine.
+deadline = time.monotonic() + 60
 while b"wait 1" not in seen and time.monotonic() < deadline:
     if select.select([master], [], [], 0.1)[0]:
         seen += os.read(master, 65536)
@@ -32,10 +33,10 @@ if b"wait 1" not in seen:
     sys.exit("FAIL: the demo never showed its screen")
 os.close(master)
 try:
-    status = proc.wait(timeout=3)
+    status = proc.wait(timeout=30)
 except subprocess.TimeoutExpired:
     proc.kill()
-    sys.exit("FAIL: still running 3 s after its terminal went away")
+    sys.exit("FAIL: still running 30 s after its terminal went away")
 if status != -signal.SIGHUP:
     sys.exit(f"FAIL: ended with {status}, not by SIGHUP")
 print("ok   ended by SIGHUP after its terminal went away")

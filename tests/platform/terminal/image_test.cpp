@@ -1,5 +1,8 @@
 // Chart frames as terminal images: scaling, the sixel and kitty writers decoded back,
-// and symbol art that keeps one-pixel lines.
+// symbol art that keeps one-pixel lines and shows drawn strings as characters, and the
+// colours it chooses.
+#include "platform/frontends/terminal/image.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -7,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "platform/frontends/terminal/image.h"
+#include "platform/frontends/terminal/colour_map.h"
 
 namespace frontend::term {
 namespace {
@@ -285,6 +288,12 @@ TEST(TerminalScaling, FittingAWideShortBoxKeepsEveryBarAndEnlargesTheOtherAxis) 
 
 // ---- symbols -----------------------------------------------------------------------
 
+std::string hex_of(const machine::Rgb& c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X%02X%02X", c.r, c.g, c.b);
+  return text;
+}
+
 // The parameters of every SGR sequence (ESC [ ... m) in the output.
 std::vector<int> sgr_parameters(const std::string& s) {
   std::vector<int> out;
@@ -319,6 +328,242 @@ TEST(TerminalSymbols, RowsArePlacedAndLinesKeepTheirColour) {
   for (int p : eight) EXPECT_TRUE(p < 38 || (p >= 40 && p < 48) || p == 49) << p << " on an 8-colour terminal";
   for (int p : sgr_parameters(encode_symbols(chart, ega_palette(), 64, 24, 0, 8, SymbolColours::none)))
     EXPECT_TRUE(p < 30 || p == 39 || p == 49) << p << " on a colourless terminal";
+}
+
+// Symbol output read back as a screen: each cell's text and SGR colour parameters.
+struct Screen {
+  struct Cell {
+    std::string text;
+    std::string fg, bg;  // the SGR parameters in force ("38;5;131", "32", ...)
+  };
+  int columns = 0, rows = 0;
+  std::vector<Cell> cells;
+  const Cell& at(int column, int row) const {
+    return cells[static_cast<std::size_t>(row * columns + column)];
+  }
+  std::string row_text(int row) const {
+    std::string t;
+    for (int c = 0; c < columns; ++c) t += at(c, row).text;
+    return t;
+  }
+  bool has_colour(int column, int row, const std::string& fg, const std::string& bg) const {
+    const Cell& cell = at(column, row);
+    return (cell.fg == fg && cell.text != " ") || cell.bg == bg;
+  }
+};
+
+Screen read_screen(const std::string& s, int columns, int rows) {
+  Screen out;
+  out.columns = columns;
+  out.rows = rows;
+  out.cells.resize(static_cast<std::size_t>(columns * rows));
+  int row = 0, column = 0;
+  std::string fg, bg;
+  for (std::size_t i = 0; i < s.size();) {
+    if (s[i] == '\x1b') {
+      std::size_t j = i + 2;
+      while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == ';')) ++j;
+      const std::string params = s.substr(i + 2, j - i - 2);
+      if (s[j] == 'H') {
+        row = std::stoi(params) - 1;
+        column = std::stoi(params.substr(params.find(';') + 1)) - 1;
+      } else if (s[j] == 'm' && params != "0") {
+        // fg then bg, as the encoder writes them
+        if (params.rfind("38;", 0) == 0) {
+          const std::size_t b = params.find(";48;");
+          fg = params.substr(0, b);
+          bg = params.substr(b + 1);
+        } else {
+          fg = params.substr(0, params.find(';'));
+          bg = params.substr(params.find(';') + 1);
+        }
+      }
+      i = j + 1;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(s[i]);
+    const std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : 4;
+    if (row >= 0 && row < rows && column >= 0 && column < columns)
+      out.cells[static_cast<std::size_t>(row * columns + column)] = {s.substr(i, len), fg, bg};
+    ++column;
+    i += len;
+  }
+  return out;
+}
+
+machine::DrawnText drawn(std::string text, int left, int top, int width, int height, int h_justify,
+                         std::uint8_t colour) {
+  machine::DrawnText t;
+  t.text = std::move(text);
+  t.left = left;
+  t.top = top;
+  t.width = width;
+  t.height = height;
+  t.h_justify = h_justify;
+  t.v_justify = 1;
+  t.colour = colour;
+  return t;
+}
+
+// A picture of 640 x 350 shown in 64 x 25 cells: 10 x 14 pixels a cell.
+TEST(TerminalSymbols, DrawnStringsBecomeCharactersOverTheirPixels) {
+  Indexed chart = blank(640, 350);
+  // The string's own pixels (a blob of its colour) in its box, and a line of another
+  // colour through the box, which is chart and must stay.
+  for (int y = 16; y < 24; ++y)
+    for (int x = 300; x < 390; ++x) at(chart, x, y) = 2;
+  for (int y = 0; y < 350; ++y) at(chart, 395, y) = 4;
+  struct Case {
+    const char* name;
+    machine::DrawnText text;
+    int row, first_column;
+    const char* shown;
+  };
+  const Case cases[] = {
+      // Centred on its box: "42" centred on x = 20 sits in cells 1 and 2.
+      {"price label", drawn("42", 12, 96, 16, 9, 1, 1), 7, 1, "42"},
+      {"name with its line end", drawn("ACME CORP\n", 300, 16, 90, 8, 1, 2), 1, 30, "ACME CORP"},
+      {"left justified", drawn("5", 93, 335, 6, 9, 0, 1), 24, 9, "5"},
+      {"right justified", drawn("10", 140, 335, 12, 9, 2, 1), 24, 14, "10"},
+      // Past the right edge: moved in whole, not cut.
+      {"moved in from the edge", drawn("12/26/88", 600, 40, 70, 9, 1, 2), 3, 56, "12/26/88"},
+      {"moved in from the left", drawn("12345", -20, 60, 40, 9, 1, 1), 4, 0, "12345"},
+      // Wider than the picture: cut at both edges, centred.
+      {"cut when it cannot fit", drawn(std::string(70, 'W'), 0, 200, 640, 9, 1, 3), 14, 0, ""},
+      // Bytes above 127 as their code page 437 character.
+      {"code page 437", drawn("Caf\x82", 300, 250, 40, 9, 1, 3), 18, 30, "Café"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<machine::DrawnText> texts = {c.text};
+    const Screen screen = read_screen(
+        encode_symbols(chart, ega_palette(), 64, 25, 0, 0, SymbolColours::c16, texts), 64, 25);
+    const std::string row = screen.row_text(c.row);
+    if (*c.shown == '\0') {
+      EXPECT_NE(row.find(std::string(64, 'W')), std::string::npos) << row;
+      continue;
+    }
+    std::string expected = c.shown;
+    std::string at_columns;
+    for (int col = c.first_column; col < 64 && at_columns.size() < expected.size(); ++col)
+      at_columns += screen.at(col, c.row).text;
+    EXPECT_EQ(at_columns, expected) << row;
+    // EGA blue, green, cyan: the ANSI colours 4, 2, 6.
+    const char* const own[] = {"", "34", "32", "36"};
+    EXPECT_EQ(screen.at(c.first_column, c.row).fg, own[c.text.colour]) << "in its own colour";
+  }
+
+  // Beside the name, its own blob is gone; the line through its box stays.
+  const std::vector<machine::DrawnText> name = {drawn("ACME CORP", 300, 16, 90, 8, 1, 2)};
+  const Screen screen = read_screen(
+      encode_symbols(chart, ega_palette(), 64, 25, 0, 0, SymbolColours::c16, name), 64, 25);
+  for (int col = 30; col < 39; ++col) EXPECT_NE(screen.at(col, 1).text, "█") << col;
+  EXPECT_EQ(screen.row_text(1).substr(30, 9), "ACME CORP");
+  EXPECT_NE(screen.at(39, 1).text, " ") << "the red line at x = 395 was taken for text";
+}
+
+// A one-pixel line running across the cells keeps its colour in every column it
+// crosses, through bars of another colour, at the cell sizes of common terminals; and
+// bars that end above the line do not reach below it in the cells.
+TEST(TerminalSymbols, LinesSurviveTheCells) {
+  struct Size {
+    int columns, rows;
+  };
+  for (const Size size : {Size{64, 24}, Size{61, 23}, Size{104, 39}, Size{130, 48}}) {
+    SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    Indexed chart = blank(640, 350);
+    // Bars every 10.5 pixels from y = 100 down to 204; a dotted line (2 on, 2 off) at
+    // y = 206, two pixels below their ends; a slowly rising solid line across them.
+    for (int i = 0; i < 55; ++i) {
+      const int x = 40 + static_cast<int>(i * 10.5 + 0.5);
+      for (int y = 100; y <= 204; ++y) at(chart, x, y) = 4;
+    }
+    for (int x = 40; x < 620; ++x)
+      if (x % 4 < 2) at(chart, x, 206) = 6;
+    for (int x = 40; x < 620; ++x) at(chart, x, 180 - (x - 40) / 20) = 5;
+    const std::string out =
+        encode_symbols(chart, ega_palette(), size.columns, size.rows, 0, 0, SymbolColours::c256);
+    const Screen screen = read_screen(out, size.columns, size.rows);
+    const ColourMap map = map_colours(ega_palette(), 0x0071, SymbolColours::c256);
+    auto column_of = [&](int x) { return static_cast<int>((2LL * x + 1) * size.columns / 1280); };
+    auto row_of = [&](int y) { return static_cast<int>((2LL * y + 1) * size.rows / 700); };
+    const int line_row = row_of(206);
+    for (int col = column_of(41); col <= column_of(618); ++col) {
+      bool trend = false;
+      for (int r = 0; r < size.rows; ++r)
+        trend = trend || screen.has_colour(col, r, map[5].fg, map[5].bg);
+      EXPECT_TRUE(trend) << "the solid line is missing in column " << col;
+      EXPECT_TRUE(screen.has_colour(col, line_row, map[6].fg, map[6].bg))
+          << "the dotted line is missing in column " << col;
+      for (int r = line_row + 1; r < size.rows; ++r)
+        EXPECT_FALSE(screen.at(col, r).fg == map[4].fg && screen.at(col, r).text != " ")
+            << "a bar reaches below the line in column " << col << ", row " << r;
+    }
+  }
+}
+
+TEST(TerminalSymbols, OutsideUtf8EveryByteIsAscii) {
+  Indexed chart = pattern(640, 350);
+  const std::vector<machine::DrawnText> texts = {
+      drawn("Caf\x82 \xC9\xCD\xBB", 300, 100, 60, 9, 1, 2)};
+  for (SymbolColours colours : {SymbolColours::truecolor, SymbolColours::c8, SymbolColours::none}) {
+    const std::string out =
+        encode_symbols(chart, ega_palette(), 64, 24, 0, 8, colours, texts, true);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    EXPECT_NE(out.find("Cafe +++"), std::string::npos) << "accents as the letter, frames as +";
+  }
+}
+
+// The palettes the charts run with: the program's 16-colour entries (EGA numbers 0, 7,
+// 20, 44, 29, 28, 7: axes and purchase line both light grey) and palette 3.
+TEST(TerminalColours, EachChartColourHasItsOwnWhereTheTerminalAllows) {
+  Palette sixteen = ega_palette();
+  sixteen[1] = {170, 170, 170};
+  sixteen[2] = {170, 85, 0};
+  sixteen[3] = {255, 0, 85};
+  sixteen[4] = {170, 85, 255};
+  sixteen[5] = {170, 85, 85};
+  sixteen[6] = {170, 170, 170};
+  Palette four{};
+  four[1] = {0, 170, 170};
+  four[2] = {170, 0, 170};
+  four[3] = {170, 170, 170};
+  struct Case {
+    const char* name;
+    const Palette& palette;
+    std::uint16_t used;
+    int count;
+    std::array<int, 7> expected;  // ANSI colour of entries 0..6 (-1: not checked)
+  };
+  const Case cases[] = {
+      // Volume red, bars magenta, trend green: three colours; title yellow, axes and
+      // purchase line white, as in the palette.
+      {"16-colour plan on 8 colours", sixteen, 0x007F, 8, {0, 7, 3, 1, 5, 2, 7}},
+      {"16-colour plan on 16 colours", sixteen, 0x007F, 16, {0, 7, 3, 9, 12, 1, 7}},
+      {"palette 3 on 8 colours", four, 0x000F, 8, {0, 6, 5, 7, -1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::array<int, 16> got = distinct_ansi(c.palette, c.used, c.count);
+    for (std::size_t e = 0; e < c.expected.size(); ++e) {
+      if (c.expected[e] >= 0) {
+        EXPECT_EQ(got[e], c.expected[e]) << "entry " << e;
+      }
+    }
+    // Distinct colours of the palette never share a terminal colour.
+    for (std::size_t a = 0; a < 16; ++a) {
+      for (std::size_t b = a + 1; b < 16; ++b) {
+        if ((c.used >> a & 1) && (c.used >> b & 1) && got[a] == got[b]) {
+          EXPECT_EQ(hex_of(c.palette[a]), hex_of(c.palette[b])) << a << " and " << b;
+        }
+      }
+    }
+  }
+  // The symbol art speaks only what the terminal has.
+  const Indexed chart = pattern(640, 350);
+  for (int p : sgr_parameters(encode_symbols(chart, sixteen, 64, 24, 0, 8, SymbolColours::c8)))
+    EXPECT_TRUE((p >= 30 && p < 38) || (p >= 40 && p < 48) || p == 0) << p;
 }
 
 }  // namespace

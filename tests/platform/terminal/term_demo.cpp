@@ -97,6 +97,11 @@ void graphics_screen(int width, int height, int colours) {
 
 }  // namespace
 
+bool program::open_first(const char*, std::string* reason) {
+  *reason = "the demo charts no file";
+  return false;
+}
+
 void program::main() {
   text_screen();
   for (;;) {

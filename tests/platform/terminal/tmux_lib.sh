@@ -3,6 +3,13 @@
 # The sourcing script sets `out` (a folder for screens) first.
 command -v tmux >/dev/null || { echo "tmux missing: skipped"; exit 77; }
 
+# Seconds a wait allows: generous, since other test runs may load the machine; a wait
+# still fails at once when the program or its terminal is gone.
+deadline=${VORLIND_TEST_DEADLINE:-60}
+# A pane's last command after the program: keeps its screen readable until this script
+# ends, however it ends, and then goes too.
+hold="while kill -0 $$ 2>/dev/null; do sleep 0.5; done"
+
 # A server of our own per case: a fresh one never races the end of the last.
 cases=0
 sock=vorlind-term-$$-0
@@ -36,7 +43,7 @@ session() {
 # foreground job only.
 shell_session() {
   session "$1" "env PS1='$ ' LC_ALL=C.UTF-8 bash --norc --noprofile -i"
-  sleep 0.3
+  wait_for '^\$( |$)'
 }
 
 # in_shell NAME COMMAND READY: a case whose COMMAND is typed into such a shell; waits
@@ -55,14 +62,47 @@ pane() { T display -p -t s "#{$1}"; }
 # The process the pane's shell started.
 child_pid() { pgrep -P "$(pane pane_pid)" | head -1; }
 
-# Polls the screen until it matches (grep -E) or 5 s have passed.
+# Polls the screen until it matches (grep -E). Fails at once when the terminal is gone or
+# the program has ended (its pane shows EXIT=) without showing it, else after the deadline.
 wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qE -- "$1" && return 0
+  local end=$((SECONDS + deadline)) now
+  while :; do
+    if ! now=$(screen 2>&1); then
+      fail "the terminal is gone while waiting for /$1/: $now"
+      return 1
+    fi
+    grep -qE -- "$1" <<<"$now" && return 0
+    if grep -qE '^EXIT=[0-9]+$' <<<"$now"; then
+      fail "the program ended ($(grep -E '^EXIT=' <<<"$now" | head -1)) without showing /$1/"
+      shot ended
+      return 1
+    fi
+    [ "$SECONDS" -lt "$end" ] || break
     sleep 0.05
   done
-  fail "never showed /$1/"
+  fail "never showed /$1/ within $deadline s"
   shot timeout
+  return 1
+}
+# until_ok COMMAND...: runs it until it succeeds (0) or the deadline passes (1).
+until_ok() {
+  local end=$((SECONDS + deadline))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
+# Polls the screen until it holds still for a moment and differs from file BEFORE (if
+# given); the screen then shows what a key wait presented.
+wait_still() {
+  local end=$((SECONDS + deadline)) last= now
+  while [ "$SECONDS" -lt "$end" ]; do
+    now=$(screen 2>&1) || { fail "the terminal is gone: $now"; return 1; }
+    if [ "$now" = "$last" ] && { [ -z "${1:-}" ] || [ "$now" != "$(cat "$1")" ]; }; then return 0; fi
+    last=$now
+    sleep 0.25
+  done
+  fail "the screen never settled within $deadline s"
   return 1
 }
 

@@ -30,7 +30,7 @@ start() {
   begin "$1"
   local size=$2
   shift 2
-  session "$size" "env LC_ALL=C.UTF-8 VORLIND_DISPLAY=terminal $* $demo; echo EXIT=\$?; sleep 600"
+  session "$size" "env LC_ALL=C.UTF-8 VORLIND_DISPLAY=terminal $* $demo; echo EXIT=\$?; $hold"
   waits=1
   wait_for "wait 1( |$)" || return 1
 }
@@ -122,12 +122,13 @@ blocks=$(screen | grep -o '[▀▄▌▐▆▂█▘▝▖▗─]' | wc -l)
 [ "$blocks" -gt 200 ] && ok "symbol art ($blocks block glyphs)" || fail "no chart drawn ($blocks block glyphs)"
 screen | grep -qE 'TOP ROW|BOTTOM' && fail "text left under the chart"
 T resize-window -t s -x 120 -y 40
-for _ in $(seq 40); do [ "$(screen | grep -c '[▌▐█▀▄▆▂]')" -gt 30 ] && break; sleep 0.05; done
+art_rows_over_30() { [ "$(screen | grep -c '[▌▐█▀▄▆▂]')" -gt 30 ]; }
+until_ok art_rows_over_30
 art_rows=$(screen | grep -c '[▌▐█▀▄▆▂]')
 [ "$art_rows" -gt 30 ] && ok "chart redrawn at 120x40 ($art_rows rows)" || fail "chart not redrawn on resize ($art_rows rows)"
 shot chart-120x40
 T resize-window -t s -x 80 -y 25
-sleep 0.3
+wait_still
 press x
 colours | grep -v 'wait\|keys' >"$out/graphics-after.ansi"
 cmp -s "$out/graphics-before.ansi" "$out/graphics-after.ansi" && ok "text screen identical after the chart" ||
@@ -207,7 +208,7 @@ ok_if_clean "legible without UTF-8"
 for term in "" nonexistent-terminal; do
   begin "TERM=${term:-unset}"
   if [ -z "$term" ]; then setting="-u TERM"; else setting="TERM=$term"; fi
-  session 80x25 "env $setting VORLIND_DISPLAY=terminal $demo 2>&1; echo EXIT=\$?; sleep 600"
+  session 80x25 "env $setting VORLIND_DISPLAY=terminal $demo 2>&1; echo EXIT=\$?; $hold"
   wait_for '^EXIT=1$' && [ "$(screen | grep -c .)" = 2 ] && ok "$(screen | head -1)" ||
     fail "want one line and exit 1: $(screen | head -3)"
 done

@@ -21,26 +21,25 @@ export PATH="$(dirname "$vorlind"):$PATH"  # the driver and font files
 farewell=$'Vorlind\nThat\'s All Folks'
 
 # Screenshots until two in a row are the same: the program waits for a key.
+held_still() {
+  sleep 0.2
+  mv "$out/$1.png" "$out/$1-before.png"
+  shot "$1" && [ "$(differing "$out/$1.png" "$out/$1-before.png")" = 0 ]
+}
 settle() {
   shot "$1"
-  for _ in $(seq 50); do
-    sleep 0.2
-    mv "$out/$1.png" "$out/$1-before.png"
-    shot "$1"
-    [ "$(differing "$out/$1.png" "$out/$1-before.png")" = 0 ] && break
-  done
+  until_ok held_still "$1"
   rm -f "$out/$1-before.png"
   back "$1" "$2"
 }
 # Screenshots until one, scaled back, is the picture REF; says how far it is off.
 await_picture() {
   local name=$1 size=$2 ref=$3 off
-  for _ in $(seq 50); do
-    shot "$name" && back "$name" "$size"
-    off=$(differing "$out/$name-back.png" "$ref" "$out/$name-diff.png")
-    [ "$off" = 0 ] && break
-    sleep 0.2
-  done
+  picture_shown() {
+    shot "$name" && back "$name" "$size" && off=$(differing "$out/$name-back.png" "$ref" "$out/$name-diff.png") &&
+      [ "$off" = 0 ]
+  }
+  until_ok picture_shown
   echo "$name: $off pixels differ from $(basename "$ref")"
   [ "$off" = 0 ] || fail "$name: the window does not show the chart drawn (see $out/$name-diff.png)"
 }
@@ -49,10 +48,12 @@ start() {
   app_pid=$!
   find_window vorlind
 }
+wait_title() {
+  for _ in $(seq 100); do [ "$(title)" = "$1" ] && return 0; sleep 0.05; done
+  fail "the window is titled '$(title)', not '$1'"
+}
 finish() {
-  timeout 20 tail --pid="$app_pid" -f /dev/null
-  wait "$app_pid"; local status=$?
-  app_pid=
+  await_end "$1"
   [ "$status" -eq 0 ] || fail "$1: exit status $status"
   [ "$(cat "$out/$1.out")" = "$farewell" ] || fail "$1: printed '$(cat "$out/$1.out")', not the farewell"
   [ ! -s "$out/$1.err" ] || fail "$1: said '$(cat "$out/$1.err")'"
@@ -63,15 +64,19 @@ finish() {
 
 # No terminal and no VORLIND_DISPLAY: the window, named for the program.
 start vga || exit 1
-[ "$(title)" = "Vorlind" ] || fail "the window is titled '$(title)'"
 settle picker 640x350
+# Named for what is highlighted: "\.." the folder it opens, then the real file.
+wait_title "Vorlind - $(basename "$(dirname "$quotes")") - $(dirname "$(dirname "$quotes")")"
 for case in "316 63 0000AA splash window, light grey on blue" \
   "8 322 AAAAAA picker highlight, blue on light grey" "316 160 000000 the screen between"; do
   read -r x y rgb what <<<"$case"
   [ "$(pixel "$out/picker-back.png" "$x" "$y")" = "$rgb" ] || fail "$what: $(pixel "$out/picker-back.png" "$x" "$y"), not $rgb"
 done
-xdotool key End Return
+xdotool key End
+wait_title "Vorlind - ACME.TXT - $quotes"
+xdotool key Return
 await_picture price 640x350 "$out/ref-price.png"
+wait_title "Vorlind - ACME.TXT - $quotes"
 xdotool key space
 await_picture flow 640x350 "$out/ref-flow.png"
 xdotool key space

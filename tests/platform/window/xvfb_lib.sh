@@ -1,7 +1,11 @@
 # Shared by the window tests under Xvfb: a private X server, failures, screenshots
-# scaled back to the PC's pixels.  Source it with $out set to the output folder.
+# scaled back to the PC's pixels, waits.  Source it with $out set to the output folder.
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Seconds a wait allows: generous, since other test runs may load the machine; a wait
+# still fails at once when the program under test ($app_pid) or its window is gone.
+deadline=${VORLIND_TEST_DEADLINE:-60}
 
 # Starts Xvfb on a free display and exports DISPLAY; stopped on exit with the
 # program under test ($app_pid) if that still runs.
@@ -9,27 +13,69 @@ start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
   xvfb=$!
   trap stop_xvfb EXIT
-  for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.05; done
+  local end=$((SECONDS + deadline))
+  until [ -s "$out/display" ]; do
+    kill -0 "$xvfb" 2>/dev/null || { fail "Xvfb did not start: $(tail -3 "$out/xvfb.log")"; exit 1; }
+    [ "$SECONDS" -lt "$end" ] || { fail "Xvfb gave no display within $deadline s"; exit 1; }
+    sleep 0.05
+  done
   export DISPLAY=:$(cat "$out/display")
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER VORLIND_WINDOW_ALLOW_DUMMY
 }
+# Ends a process and waits for it, SIGKILL when it does not go within 5 s: a hung
+# terminal must not keep the test (and ctest) waiting.
+stop_process() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 100); do running "$1" || { wait "$1" 2>/dev/null; return 0; }; sleep 0.05; done
+  kill -9 "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
 stop_xvfb() {
-  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
+  [ -n "${app_pid:-}" ] && stop_process "$app_pid"
+  stop_process "$xvfb"
+}
+
+# Running and not a zombie (kill -0 succeeds on a zombie).
+running() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
+# The program under test and its window are still there.
+alive() {
+  [ -z "${app_pid:-}" ] || running "$app_pid" || { gone_why="the program ended"; return 1; }
+  [ -z "${wid:-}" ] || xwininfo -id "$wid" >/dev/null 2>&1 || { gone_why="its window is gone"; return 1; }
+}
+# until_ok COMMAND...: runs it until it succeeds (0), the deadline passes (1) or the
+# program or its window is gone (2, said at once).
+until_ok() {
+  local end=$((SECONDS + deadline))
+  until "$@"; do
+    alive || { fail "$gone_why while waiting for: $*"; return 2; }
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
 }
 
 # The window of the program just started, by its class: xdotool reads only WM_NAME,
 # which Xlib writes with an encoding xdotool cannot read in a C.UTF-8 locale.
 find_window() {
-  wid=$(timeout 10 xdotool search --sync --classname "$1" | head -1)
-  [ -n "$wid" ] || { fail "no window of $1"; return 1; }
+  wid=
+  window_of() { wid=$(xdotool search --classname "$1" 2>/dev/null | head -1); [ -n "$wid" ]; }
+  until_ok window_of "$1" || { [ $? = 2 ] || fail "no window of $1 within $deadline s"; return 1; }
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
 }
 title() { xprop -id "$wid" _NET_WM_NAME | sed 's/^[^"]*"\(.*\)"$/\1/'; }
 
-shot() { import -window "$wid" "$out/$1.png"; }
+# import waits without end for a window that goes away while it reads it.
+shot() { timeout 20 import -window "$wid" "$out/$1.png"; }
 # A screenshot scaled back to the PC's own pixels (nearest neighbour).
 back() { convert "$out/$1.png" -filter point -resize "$2!" "$out/$1-back.png"; }
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 differing() { compare -metric AE "$1" "$2" "${3:-null:}" 2>&1; }
+# Waits for the program under test to end and sets `status` (its exit status); one still
+# running at the deadline is killed and fails.
+await_end() {
+  local end=$((SECONDS + deadline))
+  while running "$app_pid" && [ "$SECONDS" -lt "$end" ]; do sleep 0.05; done
+  running "$app_pid" && { fail "still running $deadline s after $1"; kill -9 "$app_pid"; }
+  wait "$app_pid"
+  status=$?
+  app_pid=
+}

@@ -9,16 +9,15 @@ rm -rf "$out" && mkdir -p "$out"
 . "$(dirname "$0")/xvfb_lib.sh"
 start_xvfb
 
-# Waits until the demo has printed its n-th "ready" (it is then waiting for keys).
+ready_count() { grep -c '^ready' "$out/demo.out"; }
+# Waits until the demo has printed its n-th "ready" (it is then about to wait for keys:
+# what it shows may still be on its way, so screenshots are polled too).
 wait_ready() {
-  for _ in $(seq 200); do
-    [ "$(grep -c '^ready' "$out/demo.out")" -ge "$1" ] && { sleep 0.2; return 0; }
-    sleep 0.05
-  done
-  fail "the demo never got ready ($1)"
+  ready_at_least() { [ "$(ready_count)" -ge "$1" ]; }
+  until_ok ready_at_least "$1" && return 0
+  [ $? = 2 ] || fail "the demo never got ready ($1)"
   return 1
 }
-ready_count() { grep -c '^ready' "$out/demo.out"; }
 # Types keys and waits until the demo has read them and waits again.
 press() {
   local before
@@ -39,30 +38,39 @@ wait_ready 1
 read -r w h < <(xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
 echo "window ${w}x${h}"
 [ $((w * 3)) -eq $((h * 4)) ] || fail "the window opens at ${w}x${h}, not 4:3"
-shot text
 
 # Keys: every extended key of the table, Enter, Tab, Ctrl+letter, text, a lone modifier.
 press F1 F10 shift+Tab Home End Prior Next Up Down Left Right Insert Delete \
   Return Tab BackSpace ctrl+b a shift+a Shift_L KP_Up udiaeresis
-sleep 0.5
 expected="0 59 0 68 0 15 0 71 0 79 0 73 0 81 0 72 0 80 0 75 0 77 0 82 0 83 13 9 8 2 97 65 0 72 129"
-got=$(keys_seen)
-[ "$got" = "$expected" ] || fail "keys: got '$got', expected '$expected'"
+all_keys_seen() { [ "$(keys_seen)" = "$expected" ]; }
+until_ok all_keys_seen || fail "keys: got '$(keys_seen)', expected '$expected'"
 
 # The text screen: PC colours in the swatch row, scaled back to 640 x 350.
-back text 640x350
-for case in "7 AAAAAA" "1 0000AA" "4 AA0000" "6 AA5500" "9 5555FF" "14 FFFF55" "15 FFFFFF"; do
-  read -r n rgb <<<"$case"
-  got=$(pixel "$out/text-back.png" $(((40 + 2 * n) * 8 + 4)) $((21 * 14 + 7)))
-  [ "${got:0:6}" = "$rgb" ] || fail "text colour $n shows as $got, not $rgb"
-done
+swatches=("7 AAAAAA" "1 0000AA" "4 AA0000" "6 AA5500" "9 5555FF" "14 FFFF55" "15 FFFFFF")
+swatch_pixel() { pixel "$out/text-back.png" $(((40 + 2 * $1) * 8 + 4)) $((21 * 14 + 7)); }
+swatches_shown() {
+  shot text && back text 640x350 || return 1
+  for case in "${swatches[@]}"; do
+    read -r n rgb <<<"$case"
+    [ "$(swatch_pixel "$n")" = "$rgb" ] || return 1
+  done
+}
+if ! until_ok swatches_shown; then
+  for case in "${swatches[@]}"; do
+    read -r n rgb <<<"$case"
+    [ "$(swatch_pixel "$n")" = "$rgb" ] || fail "text colour $n shows as $(swatch_pixel "$n"), not $rgb"
+  done
+fi
 
 # Graphics: the screenshot, scaled back, is the framebuffer the demo drew.
+chart_shown() {
+  shot "$1" && back "$1" "$2" &&
+    lines=$(differing "$out/$1-back.png" "$out/frame.ppm" "$out/$1-diff.png") && [ "$lines" = 0 ]
+}
 compare_chart() {
   local name=$1 size=$2 lines
-  shot "$name"
-  back "$name" "$size"
-  lines=$(differing "$out/$name-back.png" "$out/frame.ppm" "$out/$name-diff.png")
+  until_ok chart_shown "$name" "$size"
   echo "$name: $lines pixels differ"
   [ "$lines" = "0" ] || fail "$name: $lines pixels differ from the framebuffer (see $out/$name-diff.png)"
 }
@@ -71,20 +79,22 @@ press c && compare_chart chart320 320x200
 
 # Resize to a wide window: the picture stays 4:3 between black bars, and is redrawn.
 xdotool windowsize "$wid" 1200 600
-sleep 0.5
-shot wide
-[ "$(pixel "$out/wide.png" 150 300)" = "000000" ] || fail "no letterbox bar at the left"
-[ "$(pixel "$out/wide.png" 200 1)" = "AAAAAA" ] || fail "the top frame line is not at the picture's edge"
-convert "$out/wide.png" -crop 800x600+200+0 +repage -filter point -resize '320x200!' "$out/wide-back.png"
-lines=$(differing "$out/wide-back.png" "$out/frame.ppm")
-[ "$lines" = "0" ] || fail "wide: $lines pixels differ from the framebuffer"
+wide_shown() {
+  shot wide && [ "$(pixel "$out/wide.png" 150 300)" = "000000" ] && [ "$(pixel "$out/wide.png" 200 1)" = "AAAAAA" ] &&
+    convert "$out/wide.png" -crop 800x600+200+0 +repage -filter point -resize '320x200!' "$out/wide-back.png" &&
+    [ "$(differing "$out/wide-back.png" "$out/frame.ppm")" = 0 ]
+}
+if ! until_ok wide_shown; then
+  [ "$(pixel "$out/wide.png" 150 300)" = "000000" ] || fail "no letterbox bar at the left"
+  [ "$(pixel "$out/wide.png" 200 1)" = "AAAAAA" ] || fail "the top frame line is not at the picture's edge"
+  fail "wide: $(differing "$out/wide-back.png" "$out/frame.ppm") pixels differ from the framebuffer"
+fi
 
 press t && shot text-again
 
 # Closing the window ends the demo as Escape would: farewell, exit status 0.
 "$x_close" "$wid" || fail "could not send the close"
-wait "$app_pid"; status=$?
-app_pid=
+await_end "the close"
 [ "$status" -eq 0 ] || fail "closing the window: exit status $status"
 grep -q '^keys: 27$' "$out/demo.out" || fail "closing the window gave no Escape"
 grep -q '^farewell$' "$out/demo.out" || fail "no farewell after the close"
@@ -93,8 +103,7 @@ grep -q '^farewell$' "$out/demo.out" || fail "no farewell after the close"
 start_demo --stubborn
 wait_ready 1
 "$x_close" "$wid"
-timeout 20 tail --pid="$app_pid" -f /dev/null; wait "$app_pid"; status=$?
-app_pid=
+await_end "the close"
 [ "$status" -eq 0 ] || fail "stubborn program after the close: exit status $status"
 
 # No display: one line that says why, exit status 1, no invisible window.

@@ -231,6 +231,99 @@ TEST(VorlindChart, WarnsWhenWeeksAreLeftOut) {
   EXPECT_NE(r.out.find("\n32766,01/05/88,32766,2,3,4,"), std::string::npos);
 }
 
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Temporary files left behind in a folder, in any form a writer may name them (a hidden
+// name, or the picture's name with a suffix).
+int Leftovers(const std::string& dir) {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    n += name[0] == '.' || name.find(".png.") != std::string::npos;
+  }
+  return n;
+}
+
+struct OutputCase {
+  const char* name;
+  std::vector<std::string> args;  // relative to the case's folder
+  int status;
+  std::string err_part;
+};
+
+// No output may replace its input, another output, a device, a folder or a read-only
+// file; a link is written through; a name near the limit works. A refused run writes
+// nothing at all.
+TEST(VorlindChart, OutputPaths) {
+  const std::string dir = TempPath("outputs/");
+  std::filesystem::create_directories(dir + "sub");
+  const std::string quote = "01/05/88 1000 12 11 11.5\n01/12/88 2000 13 12 13\n";
+  const std::string q = Write("outputs/q.txt", quote);
+  Write("outputs/old.png", "old picture");
+  Write("outputs/readonly.png", "kept");
+  chmod((dir + "readonly.png").c_str(), 0444);
+  symlink("old.png", (dir + "link.png").c_str());
+  symlink("sub/new.png", (dir + "dangling.png").c_str());
+  symlink("q.txt", (dir + "q-link.txt").c_str());
+  link(q.c_str(), (dir + "q-hard.txt").c_str());
+  const std::string long_name = std::string(251, 'n') + ".png";  // 255 bytes, the limit
+  const std::string with_escape = "a\x1b[2J\x07.png/";
+
+  const OutputCase cases[] = {
+      {"input as -o", {"-o", "q.txt", "q.txt"}, 1, "q.txt: is the quote file being read"},
+      {"input as --flow", {"--flow", "q.txt", "q.txt"}, 1, "q.txt: is the quote file being read"},
+      {"input by a link", {"-o", "q-link.txt", "q.txt"}, 1, "q-link.txt: is the quote file being read"},
+      {"input by a hard link", {"-o", "q-hard.txt", "q.txt"}, 1, "is the quote file being read"},
+      {"same file twice", {"-o", "x.png", "--flow", "./x.png", "q.txt"}, 1, "./x.png: names the same file as another output"},
+      {"twice through a link", {"-o", "old.png", "--flow", "link.png", "q.txt"}, 1, "names the same file as another output"},
+      {"device", {"-o", "/dev/null", "q.txt"}, 1, "/dev/null: not a regular file (a device)"},
+      {"folder", {"-o", "sub", "q.txt"}, 1, "sub: is a folder, not a file"},
+      {"folder with a slash", {"-o", "sub/", "q.txt"}, 1, "sub/: names a folder, not a file"},
+      {"read-only", {"-o", "readonly.png", "q.txt"}, 1, "readonly.png: is read-only"},
+      {"control bytes named", {"-o", with_escape, "q.txt"}, 1, "a\\x1B[2J\\x07.png/: names a folder"},
+      {"through a link", {"-o", "link.png", "q.txt"}, 0, ""},
+      {"through a dangling link", {"--flow", "dangling.png", "q.txt"}, 0, ""},
+      {"name at the length limit", {"-o", long_name, "q.txt"}, 0, ""},
+  };
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  for (const OutputCase& c : cases) {
+    Result r = RunTool(c.args);
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find(c.err_part), std::string::npos) << c.name << ": " << r.err;
+    if (c.status != 0) {
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": one line";
+    }
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.name;
+    EXPECT_EQ(Slurp(dir + "q.txt"), quote) << c.name << ": the quote file changed";
+    EXPECT_EQ(Slurp(dir + "readonly.png"), "kept") << c.name;
+    EXPECT_FALSE(std::filesystem::exists(dir + "x.png")) << c.name << ": a refused run wrote";
+    EXPECT_EQ(Leftovers(dir), 0) << c.name;
+  }
+  std::filesystem::current_path(here);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "link.png"));
+  EXPECT_EQ(Slurp(dir + "old.png").substr(1, 3), "PNG") << "written through the link";
+  EXPECT_EQ(Slurp(dir + "sub/new.png").substr(1, 3), "PNG") << "written where the dangling link points";
+  EXPECT_EQ(Slurp(dir + long_name).substr(1, 3), "PNG");
+}
+
+// A signal in the middle of the write (here the file size limit's, raised by the write
+// itself) ends the run by that signal, keeps the old picture and leaves no temporary file.
+TEST(VorlindChart, InterruptedWriteKeepsTheOldPictureAndNoTemporaryFile) {
+  const std::string dir = TempPath("interrupted/");
+  std::filesystem::create_directories(dir);
+  const std::string q = Write("interrupted/q.txt", "01/05/88 1000 12 11 11.5\n01/12/88 2000 13 12 13\n");
+  const std::string picture = Write("interrupted/chart.png", "old picture");
+  signal(SIGXFSZ, SIG_DFL);
+  Result r = RunTool({"-o", picture, q}, {"sh", "-c", "ulimit -f 1; exec \"$0\" \"$@\""});
+  EXPECT_EQ(r.status, 128 + SIGXFSZ) << r.err;
+  EXPECT_EQ(Slurp(picture), "old picture");
+  EXPECT_EQ(Leftovers(dir), 0);
+}
+
 }  // namespace
 
 namespace {

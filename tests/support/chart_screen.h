@@ -1,10 +1,9 @@
-// Test fixture for charts: a graphics screen set up as the program sets it up, a series
-// builder, and framebuffer read-back.
+// The chart screen of tests and benchmarks: a graphics screen set up as the program
+// sets it up, a series builder, and framebuffer read-back.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,17 +15,19 @@
 
 namespace chart_test {
 
-// The build's driver and font files, as a DOS directory ("C:\...\bin\").
+// The build's driver and font files, as a DOS directory ("C:\...\bin\"): VORLIND_BIN,
+// else the working directory (the benchmarks run in bin/).
 inline std::string DriverDirectoryOfBuild() {
   const char* bin = std::getenv("VORLIND_BIN");
+  const std::string host = bin != nullptr ? bin : std::filesystem::current_path().string();
   std::string dos = "C:";
-  for (const char* p = bin == nullptr ? "." : bin; *p != '\0'; ++p) dos += *p == '/' ? '\\' : *p;
+  for (char c : host) dos += c == '/' ? '\\' : c;
   return dos + "\\";
 }
 
 // Power-on, then initgraph for the adapter and the chart mode of the run; false on failure.
 inline bool OpenChartScreen(const char* adapter) {
-  setenv("VORLIND_ADAPTER", adapter, 1);
+  gfx::set_adapter(adapter);
   machine::reset();
   gfx::reset();
   int driver = pc::DETECT;

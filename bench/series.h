@@ -1,22 +1,18 @@
-// The chart screen as vorlind-chart sets it up, and a loaded series to draw on it.
+// A loaded series for the benchmarks to draw, on the chart screen of the tests
+// (tests/support/chart_screen.h).
 #pragma once
 #include <string>
 
-#include "app/graph.h"
 #include "bench/bench_files.h"
 #include "platform/dos/host_file.h"
 #include "quotes/reader.h"
+#include "tests/support/chart_screen.h"
 
 namespace bench {
 
-// initgraph with the driver and fonts that vorlind-chart would find, then the chart mode
-// of the run: the benchmarks stand in the build's bin folder, beside the driver files.
+// The chart screen, opened once per process: the set-up is not what is measured.
 inline bool open_chart_screen() {
-  static bool opened = false;
-  if (!opened) {
-    EnterChartMode(FixChartMode(GraphMode()));
-    opened = true;
-  }
+  static const bool opened = chart_test::OpenChartScreen("vga");
   return opened;
 }
 

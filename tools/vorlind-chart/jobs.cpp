@@ -1,0 +1,136 @@
+// Planning and running the jobs of vorlind-chart.
+#include "tools/vorlind-chart/jobs.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/pc/printable.h"
+#include "quotes/reader.h"
+#include "tools/vorlind-chart/chart_png.h"
+#include "tools/vorlind-chart/export.h"
+#include "tools/vorlind-chart/output_file.h"
+#include "tools/vorlind-chart/quote_file.h"
+
+namespace vorlind_chart {
+
+namespace {
+
+int fail(const std::string& path, const std::string& reason) {
+  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::printable(path).c_str(),
+               machine::printable(reason).c_str());
+  return 1;
+}
+
+bool writable_folder(const std::string& dir) {
+  struct stat status {};
+  if (::stat(dir.c_str(), &status) != 0) return fail(dir, std::strerror(errno)) == 0;
+  if (!S_ISDIR(status.st_mode)) return fail(dir, "--out-dir names no folder") == 0;
+  if (::access(dir.c_str(), W_OK | X_OK) != 0)
+    return fail(dir, std::string("the folder cannot be written: ") + std::strerror(errno)) == 0;
+  return true;
+}
+
+bool write_text(const std::string& target, const std::string& text) {
+  const auto writer = [&text](std::FILE* file, std::string* why) {
+    if (std::fwrite(text.data(), 1, text.size(), file) == text.size()) return true;
+    *why = std::string("cannot write: ") + std::strerror(errno);
+    return false;
+  };
+  std::string why;
+  if (write_output(target, writer, &why)) return true;
+  fail(target == kStandardOutput ? "standard output" : target, why);
+  return false;
+}
+
+}  // namespace
+
+std::string output_stem(const std::string& quote_file) {
+  std::string name = quote_file;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  name = name.substr(name.find_last_of('/') + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+bool plan_jobs(const Options& options, std::vector<Job>* jobs) {
+  if (!options.out_dir.empty() && !writable_folder(options.out_dir)) return false;
+  std::vector<std::string> accepted;
+  for (const std::string& file : options.quote_files) {
+    Job job{file, options.price_png, options.flow_png, options.csv ? kStandardOutput : "",
+            options.json ? kStandardOutput : ""};
+    if (!options.out_dir.empty()) {
+      const std::string base = options.out_dir + "/" + output_stem(file);
+      job.price_png = base + "-price.png";
+      job.flow_png = base + "-flow.png";
+      job.csv = options.csv ? base + ".csv" : "";
+      job.json = options.json ? base + ".json" : "";
+    }
+    for (std::string* given : {&job.price_png, &job.flow_png, &job.csv, &job.json}) {
+      if (given->empty()) continue;
+      std::string target, why;
+      for (const std::string& input : options.quote_files)
+        if (!check_output(*given, input, accepted, &target, &why)) return fail(*given, why) == 0;
+      if (target != kStandardOutput) accepted.push_back(target);
+      *given = target;
+    }
+    jobs->push_back(std::move(job));
+  }
+  return true;
+}
+
+int run_job(const Job& job, const Options& options) {
+  const std::string& path = job.quote_file;
+  std::string reason;
+  daily::TableFile table;
+  if (!load_quote_file(path, options.window, options.table, &table, &reason)) return fail(path, reason);
+  cli::print_table_notes("vorlind-chart", machine::printable(path), table);
+  if (WeeksTruncated && !table.table)
+    std::fprintf(stderr,
+                 "vorlind-chart: %s: warning: only the first %d weeks were read; the rest is left "
+                 "out\n",
+                 machine::printable(path).c_str(), kMaxWeeks);
+  if (NumberWeeks == 0)
+    return fail(path, options.window.any() ? "holds no week in the weeks asked for" : cli::no_week_reason(table));
+  if (!job.csv.empty() && !write_text(job.csv, series_csv())) return 1;
+  if (!job.json.empty() && !write_text(job.json, series_json())) return 1;
+  if (job.price_png.empty() && job.flow_png.empty()) return 0;
+  return write_charts(job.price_png, job.flow_png, options.scale);
+}
+
+int run_in_processes(const std::vector<Job>& jobs, const Options& options, int at_once) {
+  if (at_once < 1) at_once = 1;
+  std::fflush(nullptr);  // nothing buffered is written twice by the children
+  int running = 0, status = 0;
+  auto reap = [&]() {
+    int child = 0;
+    while (::wait(&child) < 0)
+      if (errno != EINTR) return;
+    --running;
+    if (!WIFEXITED(child) || WEXITSTATUS(child) != 0) status = 1;
+  };
+  for (const Job& job : jobs) {
+    if (running == at_once) reap();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int done = run_job(job, options);
+      std::fflush(nullptr);
+      std::_Exit(done);
+    }
+    if (pid < 0) {
+      fail(job.quote_file, std::string("cannot start a process for it: ") + std::strerror(errno));
+      status = 1;
+      continue;
+    }
+    ++running;
+  }
+  while (running > 0) reap();
+  return status;
+}
+
+}  // namespace vorlind_chart
