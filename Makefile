@@ -1,6 +1,7 @@
 # The usual words; CMake does the work.
 BUILD    ?= build
 ASAN     ?= build-asan
+SOFT     ?= build-soft
 FUZZ     ?= build-fuzz
 # Seconds each fuzz target runs in `make fuzz` (they run side by side).
 FUZZ_TIME ?= 180
@@ -19,8 +20,8 @@ BENCH_PACKAGES := hyperfine gnuplot-nox time python3
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The Debian package and its trial in a fresh Debian 12 root.
 PACKAGE_PACKAGES := dpkg-dev file debootstrap lintian
-# The README's pictures: xterm under Xvfb and vorlind-chart.
-DOCS_PACKAGES := xvfb xterm xdotool imagemagick fonts-dejavu-core
+# The README's pictures: xterm under Xvfb, Chromium and vorlind-chart.
+DOCS_PACKAGES := xvfb xterm xdotool imagemagick fonts-dejavu-core chromium chromium-driver python3-selenium
 
 # A sanitizer finding exits with its own status, so that a test expecting the program's
 # failure status 1 cannot pass on a finding.
@@ -29,8 +30,8 @@ SAN_ENV := ASAN_OPTIONS=detect_leaks=1:exitcode=86 UBSAN_OPTIONS=print_stacktrac
 # Plain `make`: the programs.
 all: programs
 
-.PHONY: all deps test-deps configure build programs run test sanitize install uninstall package package-test \
-        screenshots bench fuzz clean
+.PHONY: all deps test-deps configure build programs run test test-soft sanitize install uninstall package package-test \
+        screenshots bench bench-extended fuzz clean
 
 deps:
 	@scripts/deps.sh $(PACKAGES)
@@ -53,6 +54,14 @@ run: programs
 
 test: build test-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Every test again with our own extended type in place of the x87's, then the outputs of
+# both builds compared byte for byte.
+test-soft: build test-deps
+	@cmake -S . -B $(SOFT) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIND_WERROR=ON -DVORLIND_SOFT_EXTENDED=ON >/dev/null
+	@cmake --build $(SOFT) -j $(JOBS)
+	ctest --test-dir $(SOFT) --output-on-failure -j $(JOBS)
+	tests/extended/same_outputs.py $(SOFT)/same-outputs $(BUILD)/bin/vorlind-chart $(SOFT)/bin/vorlind-chart
 
 sanitize: test-deps
 	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVORLIND_WERROR=ON -DVORLIND_SANITIZE=ON >/dev/null
@@ -88,9 +97,16 @@ bench: build
 	@scripts/deps.sh $(BENCH_PACKAGES)
 	bench/run.sh $(BUILD)
 
+# The charts at the week limit with our own extended type against the x87's.
+bench-extended: build
+	@scripts/deps.sh $(BENCH_PACKAGES)
+	@cmake -S . -B $(SOFT) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIND_WERROR=ON -DVORLIND_SOFT_EXTENDED=ON >/dev/null
+	@cmake --build $(SOFT) -j $(JOBS) --target bench_charts
+	bench/extended_cost.sh $(BUILD) $(SOFT)
+
 fuzz:
 	@scripts/deps.sh $(PACKAGES) $(FUZZ_PACKAGES)
 	fuzz/run.sh $(FUZZ) $(FUZZ_TIME)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(ASAN) $(SOFT) $(FUZZ)

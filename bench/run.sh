@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# make bench: every micro benchmark of the build, vorlind in a pseudo-terminal, the
-# memory of a long run, then vorlind-chart side by side with gnuplot.
+# make bench: every micro benchmark of the build, vorlind in a pseudo-terminal and in
+# the browser front end, the memory of a long run, then vorlind-chart side by side with
+# gnuplot.
 # Usage: bench/run.sh [BUILD]
 # Environment: BENCH_FILTER (a Google Benchmark filter, default all), ROUNDS and RUNS
 # (for compare-gnuplot.sh).
@@ -15,6 +16,8 @@ for b in bench_*; do
 done
 echo "== vorlind in a pseudo-terminal"
 "$here/first_screen.py" "$build"
+echo "== the browser front end on loopback"
+"$here/browser.py" "$build"
 echo "== memory of a long run (vorlind, headless)"
 "$here/memory_run.sh" "$build"
 echo "== vorlind-chart and gnuplot"

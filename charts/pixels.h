@@ -1,14 +1,11 @@
 // Chart arithmetic: products and sums in the 80-bit extended type, truncated to pixels.
 #pragma once
-#include <cfloat>
-#include <cmath>
-
-// The charts' pixels depend on the 64-bit significand of the extended type.
-static_assert(LDBL_MANT_DIG == 64, "charts need the 80-bit extended long double");
+#include "extended/extended.h"
 
 namespace charts_detail {
 
-using Extended = long double;
+// The charts' pixels depend on the 64-bit significand of the extended type.
+using Extended = ext::Extended;
 
 // Far beyond any screen, well inside int: a clamped line is still clipped by the surface.
 inline constexpr int kPixelLimit = 32767;
@@ -16,7 +13,7 @@ inline constexpr int kPixelLimit = 32767;
 // Truncation toward zero from the extended value; infinities and out-of-range values
 // clamp to the limit, and a value that is not a number counts as 0 (the reference line).
 inline int Truncate(Extended value) {
-  if (std::isnan(value)) return 0;
+  if (ext::IsNan(value)) return 0;
   if (value >= kPixelLimit) return kPixelLimit;
   if (value <= -kPixelLimit) return -kPixelLimit;
   return static_cast<int>(value);
@@ -24,7 +21,7 @@ inline int Truncate(Extended value) {
 
 // Week position p on the shared horizontal scale.
 inline int WeekX(long p, double step) {
-  return 40 + Truncate(static_cast<Extended>(p) * step + 0.5L);
+  return 40 + Truncate(static_cast<Extended>(p) * step + 0.5);
 }
 
 }  // namespace charts_detail

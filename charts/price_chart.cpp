@@ -59,9 +59,9 @@ void UnitTicks(int maxy, double maxprice, double yscale) {
     return;
   }
   // The largest whole unit below maxprice; beyond 2^64 every extended value is whole.
-  Extended top = std::ceil(static_cast<Extended>(maxprice)) - 1;
-  if (top >= maxprice) top = std::nextafter(static_cast<Extended>(maxprice), 0.0L);
-  const int first = Truncate(1.0L * yscale);
+  Extended top = ext::Ceil(static_cast<Extended>(maxprice)) - 1;
+  if (top >= maxprice) top = ext::NextAfter(static_cast<Extended>(maxprice), 0.0);
+  const int first = Truncate(Extended(1.0) * yscale);
   const int last = Truncate(top * yscale);
   for (int row = first; row <= last; ++row) UnitTick(maxy - 20 - row);
 }
@@ -103,14 +103,14 @@ void Vorlind(int weeks, const Week* series) {
   if (std::isinf(maxprice) && std::isfinite(highest)) maxprice = std::numeric_limits<double>::max();
   const double maxvol = FindMaxVol(weeks, series);
   double gridstep = 0;
-  std::modf(static_cast<double>(maxprice / 6.0L), &gridstep);
+  std::modf(static_cast<double>(static_cast<Extended>(maxprice) / 6.0), &gridstep);
   // maxprice 0 or below (or not a number, or so small that the quotient overflows): no
   // price scale, every price on the week axis.
   double yscale = maxprice > 0 ? static_cast<double>(static_cast<Extended>(maxy - 40) / maxprice) : 0.0;
   if (!std::isfinite(yscale)) yscale = 0;
   const double xstep = static_cast<double>(static_cast<Extended>(maxx - 60) / (n + 3));
   const double vscale =
-      maxvol > 1e-20 ? static_cast<double>(static_cast<Extended>(maxy - 40) / 2.0L / maxvol) : 0.0;
+      maxvol > 1e-20 ? static_cast<double>(static_cast<Extended>(maxy - 40) / 2.0 / maxvol) : 0.0;
 
   cleardevice();
   setcolor(plan.axis);
@@ -150,7 +150,7 @@ void Vorlind(int weeks, const Week* series) {
     const int x = WeekX(i + 1, xstep);
     if (vscale > 0) {
       setcolor(plan.volume);
-      line(x, base, x, base - Truncate(static_cast<Extended>(week.vol) * vscale + 0.5L));
+      line(x, base, x, base - Truncate(static_cast<Extended>(week.vol) * vscale + 0.5));
     }
     setcolor(plan.bar);
     line(x, PriceY(maxy, week.hi, yscale), x, PriceY(maxy, week.low, yscale));

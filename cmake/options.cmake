@@ -8,6 +8,19 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
+# The charts' and the reader's 80-bit arithmetic: the x87's long double on x86-64, our own
+# type (the same bits) on every other machine and, when asked, on x86-64 too.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
+  set(vorlind_hardware_extended ON)
+else()
+  set(vorlind_hardware_extended OFF)
+endif()
+if(vorlind_hardware_extended)
+  option(VORLIND_SOFT_EXTENDED "Compute in our own 80-bit extended type instead of the x87's" OFF)
+else()
+  set(VORLIND_SOFT_EXTENDED ON CACHE BOOL "Only our own extended type exists on this machine" FORCE)
+endif()
+
 option(VORLIND_FUZZ "Build the libFuzzer targets of fuzz/ (clang), everything with ASan and UBSan" OFF)
 
 # float-cast-overflow is not part of GCC's "undefined": a chart value out of the int
@@ -29,8 +42,11 @@ endif()
 add_library(vorlind_options INTERFACE)
 target_compile_options(vorlind_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wdouble-promotion
+  # A fused multiply-add rounds once where the program rounds twice: pixels would move.
+  -ffp-contract=off
   $<$<BOOL:${VORLIND_WERROR}>:-Werror>)
-target_compile_definitions(vorlind_options INTERFACE $<$<BOOL:${VORLIND_ASSERTS}>:VORLIND_ASSERTS=1>)
+target_compile_definitions(vorlind_options INTERFACE $<$<BOOL:${VORLIND_ASSERTS}>:VORLIND_ASSERTS=1>
+  VORLIND_SOFT_EXTENDED=$<BOOL:${VORLIND_SOFT_EXTENDED}>)
 target_include_directories(vorlind_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 # vorlind_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2): one GoogleTest binary under CTest.

@@ -62,3 +62,34 @@ term_pid=
 "$bin/vorlind-chart" -o "$out/price.png" --flow "$out/flow.png" "$work/stocks/ACME.TXT"
 "$bin/vorlind-chart" --adapter cga -o "$out/price-cga.png" "$work/stocks/ACME.TXT"
 echo "screenshots: docs/images/price.png flow.png price-cga.png"
+
+# The browser front end: the ACME chart in a Chromium page (headless, a fresh profile).
+PATH="$bin:$PATH" /usr/bin/python3 - "$bin/vorlind" "$work" "$out/browser.png" <<'PY'
+import re, subprocess, sys, tempfile, time
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+vorlind, work, shot = sys.argv[1:]
+run = subprocess.Popen([vorlind, "--display", "browser", "--listen", "127.0.0.1:0"], cwd=work + "/stocks",
+                       stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+url = re.search(r"http://\S+", run.stderr.readline()).group(0)
+options = webdriver.ChromeOptions()
+options.binary_location = "/usr/bin/chromium"
+for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-sync",
+            "--disable-background-networking", "--disable-component-update", "--window-size=960,860",
+            "--user-data-dir=" + tempfile.mkdtemp(dir=work)):
+    options.add_argument(arg)
+page = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+try:
+    page.get(url)
+    time.sleep(1.5)
+    ActionChains(page).send_keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ENTER).perform()
+    time.sleep(1.5)
+    page.save_screenshot(shot)
+finally:
+    page.quit()
+    run.terminate()
+    run.wait()
+PY
+echo "screenshots: docs/images/browser.png"

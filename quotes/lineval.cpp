@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "extended/extended.h"
 #include "text/ascii.h"
 
 namespace {
@@ -48,7 +49,7 @@ void NormalizeData(char* line) {
     double n = ReadDecimal(numerator, slash, nullptr);
     const char* rest = slash + 1;
     double d = ReadDecimal(slash + 1, end, &rest);
-    double value = d == 0 ? 0.0 : static_cast<double>(static_cast<long double>(n) / d);
+    double value = d == 0 ? 0.0 : static_cast<double>(static_cast<ext::Extended>(n) / d);
 
     char* replaced = numerator;
     if (separator != nullptr) {
@@ -56,7 +57,7 @@ void NormalizeData(char* line) {
       while (replaced > line && replaced[-1] != ' ') --replaced;
       // The word is read where it starts and no further: an empty word is 0.
       double w = replaced < separator ? ReadDecimal(replaced, separator, nullptr) : 0.0;
-      value = static_cast<double>(static_cast<long double>(value) + w);
+      value = static_cast<double>(static_cast<ext::Extended>(value) + w);
     }
     std::size_t prefix = replaced > line ? static_cast<std::size_t>(replaced - 1 - line) : 0;
 

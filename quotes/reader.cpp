@@ -3,19 +3,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cfloat>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "extended/extended.h"
 #include "platform/console.h"
 #include "quotes/lineval.h"
 #include "text/ascii.h"
 #include "text/fixed_text.h"
 
 using namespace pc;
-
-static_assert(LDBL_MANT_DIG == 64, "trend and flow are computed in the 80-bit extended type");
 
 void* (*WeeksRealloc)(void* block, std::size_t size) = std::realloc;
 
@@ -27,16 +25,16 @@ inline constexpr int kReadCount = static_cast<int>(kMaxLine) + 1;  // fgets coun
 std::array<char, kLineWorkSize> week;
 
 // Stored as a double, as each step of the derivation is.
-double Stored(long double value) { return static_cast<double>(value); }
+double Stored(ext::Extended value) { return static_cast<double>(value); }
 
 void DeriveTrendAndFlow() {
   double sum13 = 0;
   for (int i = 0; i < NumberWeeks; ++i) {
     Week& w = data[i];
-    sum13 = Stored(static_cast<long double>(w.last) + sum13);
-    if (i >= 13) sum13 = Stored(static_cast<long double>(sum13) - data[i - 13].last);
-    w.trend = i >= 13 ? Stored(static_cast<long double>(sum13) / 13) : Stored(static_cast<long double>(sum13) / (i + 1));
-    w.flow = i >= 1 ? Stored((static_cast<long double>(w.last) - data[i - 1].last) * w.vol) : 0.0;
+    sum13 = Stored(static_cast<ext::Extended>(w.last) + sum13);
+    if (i >= 13) sum13 = Stored(static_cast<ext::Extended>(sum13) - data[i - 13].last);
+    w.trend = i >= 13 ? Stored(static_cast<ext::Extended>(sum13) / 13) : Stored(static_cast<ext::Extended>(sum13) / (i + 1));
+    w.flow = i >= 1 ? Stored((static_cast<ext::Extended>(w.last) - data[i - 1].last) * w.vol) : 0.0;
   }
 }
 

@@ -27,6 +27,8 @@ refuse() {
 for folder in app quotes daily charts textwin picker text; do
   refuse $folder "past the platform headers" "$libraries|$posix|platform/(pc|gfx|dos|frontends)/"
 done
+# The extended arithmetic stands on the standard library alone, so every machine has it.
+refuse extended "past the standard library" "$libraries|$posix|platform/|quotes/|charts/|text/|app/"
 refuse platform/pc "a layer above it" "$libraries|png|platform/(dos|gfx|frontends)/|platform/(disk|graphics)\.h"
 refuse platform/dos "a layer above it" "$libraries|png|platform/(gfx|frontends)/|platform/graphics\.h"
 refuse platform/gfx "a layer above it" "$libraries|platform/frontends/"

@@ -305,7 +305,21 @@ i64 round_half_away(double v) {
   return whole + (part >= 0.5) - (part <= -0.5);
 }
 
-void draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uint8_t colour) {
+// The rectangle a string's strokes reach, inclusive; empty when nothing was drawn.
+struct Ink {
+  i64 left = std::numeric_limits<i64>::max(), top = std::numeric_limits<i64>::max();
+  i64 right = std::numeric_limits<i64>::min(), bottom = std::numeric_limits<i64>::min();
+  void add(i64 x, i64 y) {
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  bool empty() const { return right < left; }
+};
+
+Ink draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uint8_t colour) {
+  Ink ink;
   const Surface s = screen();
   i64 units = 0;  // pen position: bitmap pixels, or font units
   const i64 baseline = top + t.cap;
@@ -315,8 +329,11 @@ void draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uin
       if (!bitmap_has(byte)) continue;
       for (int row = 0; row < 8; ++row)
         for (int column = 0; column < 8; ++column)
-          if (kFont8x8.pixel(byte, row, column))
+          if (kFont8x8.pixel(byte, row, column)) {
             plot_block(s, left + (units + column) * t.scale, top + i64{row} * t.scale, t.scale, colour);
+            ink.add(left + (units + column) * t.scale, top + i64{row} * t.scale);
+            ink.add(left + (units + column + 1) * t.scale - 1, top + i64{row + 1} * t.scale - 1);
+          }
       units += 8;
       continue;
     }
@@ -333,12 +350,14 @@ void draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uin
       const int x = saturate(left + round_half_away(static_cast<double>(units + vertex.x) * t.xs));
       const int y = saturate(baseline - round_half_away(vertex.y * t.ys));
       raster_line(s, have_last ? last_x : x, have_last ? last_y : y, x, y, colour, kSolidPattern);
+      ink.add(x, y);
       have_last = true;
       last_x = x;
       last_y = y;
     }
     units += glyph.advance;
   }
+  return ink;
 }
 
 }  // namespace
@@ -590,12 +609,16 @@ void outtext(const char* text) {
   if (gr.h_justify == RIGHT_TEXT) left -= width;
   if (gr.v_justify == CENTER_TEXT) top -= t.height / 2;
   if (gr.v_justify == BOTTOM_TEXT) top -= t.height;
-  gfx::draw_text(t, text, left, top, static_cast<std::uint8_t>(gr.colour));
+  gfx::Ink box = gfx::draw_text(t, text, left, top, static_cast<std::uint8_t>(gr.colour));
+  // The line's box, and whatever strokes reach beyond it (a slash above the capitals).
+  box.add(left, top);
+  box.add(left + width - 1, top + t.height - 1);
   machine::State& pc = machine::state();
   if (pc.texts.size() < machine::kMaxDrawnTexts)
     pc.texts.push_back({text, gr.cp_x, gr.cp_y, gr.h_justify, gr.v_justify, gr.font, gr.size,
-                        static_cast<std::uint8_t>(gr.colour), gfx::saturate(left),
-                        gfx::saturate(top), gfx::saturate(width), t.height});
+                        static_cast<std::uint8_t>(gr.colour), gfx::saturate(box.left),
+                        gfx::saturate(box.top), gfx::saturate(box.right - box.left + 1),
+                        gfx::saturate(box.bottom - box.top + 1)});
   pc.graphics_changed = true;
   if (gr.h_justify == LEFT_TEXT) gr.cp_x = gfx::saturate(gr.cp_x + width);
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "extended/extended.h"
 #include "platform/dos/host_file.h"
 #include "quotes/lineval.h"
 #include "quotes/reader.h"
@@ -173,7 +174,7 @@ TEST(ReadQuoteFile, TrendAndFlow) {
 // The difference is taken in the extended type: in doubles 1e16 - 1 would round to 1e16.
 TEST(ReadQuoteFile, FlowInExtendedPrecision) {
   Load("01/05/88 1 0 0 1\n01/12/88 3 0 0 1e16\n");
-  long double difference = static_cast<long double>(1e16) - 1.0L;
+  ext::Extended difference = ext::Extended(1e16) - 1;
   EXPECT_EQ(data[1].flow, static_cast<double>(difference * 3));
   EXPECT_NE(data[1].flow, (1e16 - 1.0) * 3);
 }

@@ -5,6 +5,7 @@
 //      PC colours, blink and the cursor; graphics as a canvas of the framebuffer's
 //      exact pixels; the 4:3 box the window uses; live on every page at once
 //  [x] keys from every page into one queue, an extended key's bytes together
+//  [x] the page's title is the window's: the entry or file in view
 //  [x] the token in the address, then in a cookie; the Host, Origin and size rules
 //      of server.h
 //  [x] SIGINT/SIGTERM/SIGHUP/SIGQUIT: blocked on the server's thread, taken here from
@@ -32,7 +33,6 @@ namespace {
 
 using namespace frontend::browser;
 
-constexpr const char* kTitle = "Vorlind";
 constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 std::vector<Asset> assets() {
@@ -104,7 +104,7 @@ class Browser final : public FrontEnd {
     handle_signals();
     // The look the program chose its attributes for.
     const bool mono = pc.equipment == machine::kEquipmentMono80;
-    server_->publish(std::make_shared<Screen>(screen_of(pc, kTitle, mono)));
+    server_->publish(std::make_shared<Screen>(screen_of(pc, pc.title, mono)));
   }
 
   void wait_keys(machine::State& pc, int timeout_ms) override {

@@ -152,6 +152,66 @@ std::string glyph_text(unsigned char byte, bool ascii) {
   return std::string(1, f.acs ? '+' : f.ch);
 }
 
+// Where a drawn string lies in cells, clipped to the picture; none when it shows nothing.
+struct TextCells {
+  bool shown = false;
+  int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+};
+
+TextCells text_cells(const Indexed& img, const Grid& g, const machine::DrawnText& t) {
+  TextCells s;
+  const int right = t.left + t.width - 1, bottom = t.top + t.height - 1;
+  if (t.width <= 0 || t.height <= 0 || right < 0 || bottom < 0 || t.left >= img.width ||
+      t.top >= img.height)
+    return s;
+  s.shown = true;
+  s.c0 = g.column_of[static_cast<std::size_t>(std::max(t.left, 0))];
+  s.c1 = g.column_of[static_cast<std::size_t>(std::min(right, img.width - 1))];
+  s.r0 = g.row_of[static_cast<std::size_t>(std::max(t.top, 0))];
+  s.r1 = g.row_of[static_cast<std::size_t>(std::min(bottom, img.height - 1))];
+  return s;
+}
+
+bool in_box(const machine::DrawnText& t, int x, int y) {
+  return x >= t.left && x < t.left + t.width && y >= t.top && y < t.top + t.height;
+}
+
+// Cells that hold nothing but the pixels of drawn strings lose their art, so that no
+// blob is left beside the characters (a name's descenders, the date's top row).
+void clear_text_pixels(std::vector<Cell>& cells, const Indexed& img, const Grid& g, int columns,
+                       std::span<const machine::DrawnText> texts) {
+  std::vector<std::vector<std::uint16_t>> covering(cells.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const TextCells s = text_cells(img, g, texts[i]);
+    if (!s.shown) continue;
+    for (int r = s.r0; r <= s.r1; ++r)
+      for (int c = s.c0; c <= s.c1; ++c)
+        covering[static_cast<std::size_t>(r * columns + c)].push_back(
+            static_cast<std::uint16_t>(i));
+  }
+  for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+    const std::vector<std::uint16_t>& near = covering[cell];
+    if (near.empty()) continue;
+    const int c = static_cast<int>(cell) % columns, r = static_cast<int>(cell) / columns;
+    const int xa = g.x0[static_cast<std::size_t>(2 * c)],
+              xb = g.x1[static_cast<std::size_t>(2 * c + 1)];
+    const int ya = g.y0[static_cast<std::size_t>(4 * r)],
+              yb = g.y1[static_cast<std::size_t>(4 * r + 3)];
+    bool only_text = true;
+    for (int y = ya; y < yb && only_text; ++y)
+      for (int x = xa; x < xb && only_text; ++x) {
+        const int colour =
+            img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) +
+                       static_cast<std::size_t>(x)] &
+            0x0F;
+        only_text = colour == 0 || std::any_of(near.begin(), near.end(), [&](std::uint16_t i) {
+                      return texts[i].colour == colour && in_box(texts[i], x, y);
+                    });
+      }
+    if (only_text) cells[cell] = Cell{};
+  }
+}
+
 // A drawn string as characters in the cells over its pixels: kept whole and moved
 // inside the picture when it fits, cut at its edges when it cannot.
 void lay_text(std::vector<Cell>& cells, const Indexed& img, const Grid& g, int columns,
@@ -162,45 +222,16 @@ void lay_text(std::vector<Cell>& cells, const Indexed& img, const Grid& g, int c
     if (byte < 0x20 || byte == 0x7F) continue;  // the font draws nothing for these
     chars.push_back(glyph_text(byte, ascii));
   }
-  if (chars.empty() || t.width <= 0 || t.height <= 0) return;
-  const int right = t.left + t.width - 1, bottom = t.top + t.height - 1;
-  if (right < 0 || bottom < 0 || t.left >= img.width || t.top >= img.height) return;
-  const int left = std::max(t.left, 0), top = std::max(t.top, 0);
-  const int last_x = std::min(right, img.width - 1), last_y = std::min(bottom, img.height - 1);
-
-  // Cells holding nothing but this text's own pixels lose their art, so no blob is
-  // left beside the characters.
-  const int c0 = g.column_of[static_cast<std::size_t>(left)],
-            c1 = g.column_of[static_cast<std::size_t>(last_x)];
-  const int r0 = g.row_of[static_cast<std::size_t>(top)],
-            r1 = g.row_of[static_cast<std::size_t>(last_y)];
-  for (int r = r0; r <= r1; ++r)
-    for (int c = c0; c <= c1; ++c) {
-      bool only_text = true;
-      const int xa = g.x0[static_cast<std::size_t>(2 * c)],
-                xb = g.x1[static_cast<std::size_t>(2 * c + 1)];
-      const int ya = g.y0[static_cast<std::size_t>(4 * r)],
-                yb = g.y1[static_cast<std::size_t>(4 * r + 3)];
-      for (int y = ya; y < yb && only_text; ++y)
-        for (int x = xa; x < xb && only_text; ++x) {
-          const int colour =
-              img.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) +
-                         static_cast<std::size_t>(x)] &
-              0x0F;
-          only_text = colour == 0 || (colour == t.colour && x >= t.left && x <= right &&
-                                      y >= t.top && y <= bottom);
-        }
-      if (only_text) cells[static_cast<std::size_t>(r * columns + c)] = Cell{};
-    }
-
+  const TextCells s = text_cells(img, g, t);
+  if (chars.empty() || !s.shown) return;
   const int n = static_cast<int>(chars.size());
   const int row =
       g.row_of[static_cast<std::size_t>(std::clamp(t.top + t.height / 2, 0, img.height - 1))];
   int start = 0;
   if (t.h_justify == pc::LEFT_TEXT) {
-    start = c0;
+    start = s.c0;
   } else if (t.h_justify == pc::RIGHT_TEXT) {
-    start = c1 - n + 1;
+    start = s.c1 - n + 1;
   } else {
     const double centre = (t.left + t.width / 2.0) * columns / img.width;
     start = static_cast<int>(std::lround(centre - n / 2.0));
@@ -344,6 +375,7 @@ std::string encode_symbols(const Indexed& image, const Palette& palette, int col
       cell.bg = m.inverted ? fg : bg;
     }
 
+  clear_text_pixels(cells, image, g, columns, texts);
   for (const machine::DrawnText& t : texts) lay_text(cells, image, g, columns, t, ascii);
   for (const machine::DrawnText& t : texts)
     used = static_cast<std::uint16_t>(used | (1U << (t.colour & 0x0F)));

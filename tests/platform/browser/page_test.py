@@ -122,7 +122,7 @@ class Run(unittest.TestCase):
         for row in text.split("\n"):
             self.assertEqual(len(row), 80, repr(row))
         self.assertIn("\u2550", text)  # box lines as the terminal maps them
-        self.assertEqual(self.a.title, "Vorlind")
+        self.assertTrue(self.a.title.startswith("Vorlind - "), self.a.title)
         self.assertNotIn("token", self.a.current_url)  # moved to a cookie
         self.assertEqual(self.a.execute_script("return document.cookie"), "")  # HttpOnly
 
@@ -132,6 +132,8 @@ class Run(unittest.TestCase):
         press(self.a, Keys.ARROW_DOWN)  # no click first: the page has the keyboard
         wait_screen(self.a, self.screens[1], "Down on the first page")
         wait_screen(self.b, self.screens[1], "Down seen on the second page")
+        # The window's title: the entry in view and its folder.
+        wait_for(lambda: self.b.title == "Vorlind - ACME.TXT - " + self.v.folder, 10, "the title")
         press(self.b, Keys.ARROW_DOWN)
         wait_screen(self.a, self.screens[2], "Down typed on the second page")
         press(self.a, Keys.ARROW_UP)

@@ -187,7 +187,10 @@ class SlowReader(unittest.TestCase):
     """A page that stops reading holds up neither the program nor the other pages."""
 
     def test_a_client_that_never_reads(self):
-        v = Vorlind(BIN, SAMPLES)
+        # AddressSanitizer keeps freed memory back for a while: keep that small, so that
+        # the resident size still shows what the program holds.
+        asan = os.environ.get("ASAN_OPTIONS")
+        v = Vorlind(BIN, SAMPLES, env={"ASAN_OPTIONS": asan + ":quarantine_size_mb=1"} if asan else None)
         try:
             stuck = ws_client.WebSocket(v.host, v.token, rcvbuf=2048)
             self.assertEqual(stuck.status, 101)

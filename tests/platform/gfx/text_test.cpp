@@ -221,19 +221,25 @@ TEST_F(GfxTest, DrawnStringsAreKeptUntilTheScreenIsCleared) {
   EXPECT_EQ(texts[1].text, "ACME CORP\n") << "kept as passed; the line end draws nothing";
   EXPECT_EQ(texts[1].font, TRIPLEX_FONT);
   EXPECT_EQ(texts[1].colour, 5);
-  // Every inked pixel lies in the recorded boxes.
-  for (const machine::DrawnText& t : texts) {
-    EXPECT_GT(t.width, 0);
-    EXPECT_GT(t.height, 0);
-  }
-  for (int y = 0; y < 350; ++y)
-    for (int x = 0; x < 640; ++x) {
-      if (pixel(x, y) == 0) continue;
-      const bool inside = std::any_of(texts.begin(), texts.end(), [&](const machine::DrawnText& t) {
-        return x >= t.left && x < t.left + t.width && y >= t.top && y < t.top + t.height;
-      });
-      ASSERT_TRUE(inside) << x << "," << y;
+  // Every inked pixel lies in the recorded boxes, in each font on both screens (the
+  // slashes of a date reach above the capitals).
+  auto all_inside = [&](int width, int height) {
+    for (const machine::DrawnText& t : texts) {
+      EXPECT_GT(t.width, 0);
+      EXPECT_GT(t.height, 0);
     }
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        if (pixel(x, y) == 0) continue;
+        const bool inside =
+            std::any_of(texts.begin(), texts.end(), [&](const machine::DrawnText& t) {
+              return x >= t.left && x < t.left + t.width && y >= t.top && y < t.top + t.height;
+            });
+        if (!inside) return testing::AssertionFailure() << x << "," << y << " outside every box";
+      }
+    return testing::AssertionSuccess();
+  };
+  EXPECT_TRUE(all_inside(640, 350));
 
   // Lines drawn over keep the list; each way of clearing the screen empties it.
   line(0, 0, 639, 349);
@@ -248,6 +254,19 @@ TEST_F(GfxTest, DrawnStringsAreKeptUntilTheScreenIsCleared) {
     clear();
     EXPECT_TRUE(texts.empty());
   }
+  for (const char* adapter : {"vga", "cga"}) {
+    SCOPED_TRACE(adapter);
+    ASSERT_GT(open(adapter), 0);
+    settextjustify(CENTER_TEXT, CENTER_TEXT);
+    for (int font : {DEFAULT_FONT, TRIPLEX_FONT, SMALL_FONT}) {
+      cleardevice();
+      settextstyle(font, HORIZ_DIR, font == SMALL_FONT ? 0 : 2);
+      moveto(getmaxx() / 2, 17);
+      outtext("12/26/88 (Jy)");
+      EXPECT_TRUE(all_inside(getmaxx() + 1, getmaxy() + 1)) << "font " << font;
+    }
+  }
+
   // Nothing drawn, nothing kept.
   setgraphmode(1);
   restorecrtmode();
