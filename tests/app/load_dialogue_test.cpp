@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,7 +146,29 @@ TEST_F(LoadDialogueDeathTest, AnUnreadableCurrentDirectoryEndsWithAMessageAndSta
         Attach({});
         StockData();
       },
-      ::testing::ExitedWithCode(1), "Cannot read the current directory");
+      ::testing::ExitedWithCode(1), "Cannot read the current directory: No such file or directory");
+}
+
+// A start folder whose parent may be entered but not listed (mode 0711, as home folders
+// often are): its long name gets the alias of its own name alone, and a file in it opens
+// by that path. As an unprivileged user, since root may list any folder.
+TEST_F(LoadDialogueDeathTest, StartsInALongNamedFolderWhoseParentCannotBeListed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become an unprivileged user";
+  tree.dir("home", 0711);
+  tree.dir("home/a-long-folder-name");
+  tree.file("home/a-long-folder-name/Q.TXT", "01/05/88 1000 12 11 11.5\n");
+  test::InDirectory in(tree.host("home/a-long-folder-name"));
+  EXPECT_EXIT(
+      {
+        if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(9);
+        Attach({{"{Right}{Enter}"}});
+        const int chosen = StockData();
+        const std::string file = path;
+        const bool aliased = file.find("\\home\\a-l~name\\Q.TXT") != std::string::npos;
+        std::fprintf(stderr, "chosen %d, %d weeks, path %s\n", chosen, NumberWeeks, file.c_str());
+        std::_Exit(chosen == 1 && NumberWeeks == 1 && aliased ? 0 : 8);
+      },
+      ::testing::ExitedWithCode(0), "chosen 1, 1 weeks");
 }
 
 }  // namespace

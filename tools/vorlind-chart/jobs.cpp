@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/pc/printable.h"
+#include "platform/pc/escape.h"
 #include "quotes/reader.h"
 #include "tools/vorlind-chart/chart_png.h"
 #include "tools/vorlind-chart/export.h"
@@ -21,8 +21,8 @@ namespace vorlind_chart {
 namespace {
 
 int fail(const std::string& path, const std::string& reason) {
-  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::printable(path).c_str(),
-               machine::printable(reason).c_str());
+  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::escaped_text(path).c_str(),
+               machine::escaped_text(reason).c_str());
   return 1;
 }
 
@@ -60,7 +60,6 @@ std::string output_stem(const std::string& quote_file) {
 
 bool plan_jobs(const Options& options, std::vector<Job>* jobs) {
   if (!options.out_dir.empty() && !writable_folder(options.out_dir)) return false;
-  std::vector<std::string> accepted;
   for (const std::string& file : options.quote_files) {
     Job job{file, options.price_png, options.flow_png, options.csv ? kStandardOutput : "",
             options.json ? kStandardOutput : ""};
@@ -71,16 +70,18 @@ bool plan_jobs(const Options& options, std::vector<Job>* jobs) {
       job.csv = options.csv ? base + ".csv" : "";
       job.json = options.json ? base + ".json" : "";
     }
-    for (std::string* given : {&job.price_png, &job.flow_png, &job.csv, &job.json}) {
-      if (given->empty()) continue;
-      std::string target, why;
-      for (const std::string& input : options.quote_files)
-        if (!check_output(*given, input, accepted, &target, &why)) return fail(*given, why) == 0;
-      if (target != kStandardOutput) accepted.push_back(target);
-      *given = target;
-    }
     jobs->push_back(std::move(job));
   }
+  std::vector<std::string> outputs;
+  for (Job& job : *jobs)
+    for (std::string* given : {&job.price_png, &job.flow_png, &job.csv, &job.json})
+      if (!given->empty()) outputs.push_back(*given);
+  std::string refused, why;
+  if (!check_outputs(options.quote_files, &outputs, &refused, &why)) return fail(refused, why) == 0;
+  std::size_t next = 0;
+  for (Job& job : *jobs)
+    for (std::string* given : {&job.price_png, &job.flow_png, &job.csv, &job.json})
+      if (!given->empty()) *given = outputs[next++];
   return true;
 }
 
@@ -94,7 +95,7 @@ int run_job(const Job& job, const Options& options) {
     std::fprintf(stderr,
                  "vorlind-chart: %s: warning: only the first %d weeks were read; the rest is left "
                  "out\n",
-                 machine::printable(path).c_str(), kMaxWeeks);
+                 machine::escaped_text(path).c_str(), kMaxWeeks);
   if (NumberWeeks == 0)
     return fail(path, options.window.any() ? "holds no week in the weeks asked for" : cli::no_week_reason(table));
   if (!job.csv.empty() && !write_text(job.csv, series_csv())) return 1;
@@ -105,6 +106,9 @@ int run_job(const Job& job, const Options& options) {
 
 int run_in_processes(const std::vector<Job>& jobs, const Options& options, int at_once) {
   if (at_once < 1) at_once = 1;
+  const bool charts =
+      !jobs.empty() && (!jobs.front().price_png.empty() || !jobs.front().flow_png.empty());
+  if (charts) start_graphics();
   std::fflush(nullptr);  // nothing buffered is written twice by the children
   int running = 0, status = 0;
   auto reap = [&]() {
