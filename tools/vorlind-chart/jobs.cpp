@@ -90,7 +90,7 @@ int run_job(const Job& job, const Options& options) {
   std::string reason;
   daily::TableFile table;
   if (!load_quote_file(path, options.window, options.table, &table, &reason)) return fail(path, reason);
-  cli::print_table_notes("vorlind-chart", machine::printable(path), table);
+  cli::print_table_notes("vorlind-chart", machine::escaped_text(path), table);
   if (WeeksTruncated && !table.table)
     std::fprintf(stderr,
                  "vorlind-chart: %s: warning: only the first %d weeks were read; the rest is left "
