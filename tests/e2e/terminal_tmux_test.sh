@@ -73,6 +73,14 @@ whole_run run-80x24 80x24
 sed -n 24p "$out/run-80x24-picker.txt" | grep -q '^╘═.*< F1 > Change Disks' || fail "80x24: picker frame not on the last row"
 grep -qF 'Select a File' "$out/run-80x24-picker.txt" || fail "80x24: picker title hidden"
 
+# ---- a terminal without an alternate screen: the farewell on a clean screen ----------
+begin vt100
+session 80x25 "$run TERM=vt100 $vorlind; echo EXIT=\$?; $hold"
+wait_for 'Select a File' && T send-keys -t s Escape
+expect_end 0
+screen | head -3 | tr '\n' '|' | grep -qF "Vorlind|That's All Folks|EXIT=0|" ||
+  fail "farewell not on a clean screen: $(screen | grep -v '^$' | tail -3 | tr '\n' '|')"
+
 # ---- resize and the too-small notice ----------------------------------------------------
 start resize 80x25
 T resize-window -t s -x 70 -y 20

@@ -513,6 +513,12 @@ void Terminal::restore(std::string_view closing_text) {
     if (shown_ == Shown::graphics && image_mode_ == ImageMode::kitty) write_all(STDOUT_FILENO, kKittyDeleteAll);
     curs_set(1);
     endwin();
+    // Without an alternate screen (vt100) the program's screen stays on the normal one,
+    // the cursor on its last row: cleared, so that the closing text is not written over
+    // the picker's bottom border.
+    if (const char* alternate = tigetstr("smcup"); alternate == nullptr || alternate == reinterpret_cast<char*>(-1)) {
+      if (const char* clear = tigetstr("clear"); clear != nullptr && clear != reinterpret_cast<char*>(-1)) putp(clear);
+    }
     std::fflush(stdout);
     write_all(STDOUT_FILENO, title_.restore());
     delscreen(screen_);
