@@ -40,7 +40,8 @@ test-deps: deps
 	@scripts/deps.sh $(TEST_PACKAGES)
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIND_WERROR=ON >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIND_WERROR=ON \
+	  -DVORLIND_ASSERTS=OFF >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -64,7 +65,8 @@ test-soft: build test-deps
 	tests/extended/same_outputs.py $(SOFT)/same-outputs $(BUILD)/bin/vorlind-chart $(SOFT)/bin/vorlind-chart
 
 sanitize: test-deps
-	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVORLIND_WERROR=ON -DVORLIND_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVORLIND_WERROR=ON -DVORLIND_SANITIZE=ON \
+	  -DVORLIND_ASSERTS=ON >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 	$(SAN_ENV) ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 

@@ -1,7 +1,8 @@
 # Compiler settings shared by every target of the project.
 option(VORLIND_WERROR "Treat warnings as errors" OFF)
 option(VORLIND_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-option(VORLIND_ASSERTS "Check internal invariants hard (test builds)" ON)
+# Off in the shipped build; the sanitizer and fuzz builds turn them on.
+option(VORLIND_ASSERTS "Check internal invariants hard (test builds)" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)

@@ -10,7 +10,7 @@
 #include "platform/gfx/png_writer.h"
 #include "platform/graphics.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/printable.h"
+#include "platform/pc/escape.h"
 #include "quotes/series.h"
 #include "tools/vorlind-chart/output_file.h"
 
@@ -33,7 +33,7 @@ bool write(const std::string& path, int scale) {
     return gfx::write_png(file, machine::state(), scale, reason);
   };
   if (write_output(path, png, &why)) return true;
-  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::printable(path).c_str(), why.c_str());
+  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::escaped_text(path).c_str(), why.c_str());
   return false;
 }
 
@@ -63,7 +63,7 @@ int write_charts(const std::string& price_png, const std::string& flow_png, int 
   if (flow_png.empty()) return 0;
   if (PlotFlow(NumberWeeks, data) == 0)
     std::fprintf(stderr, "vorlind-chart: no flow to draw (every weekly flow is 0): %s shows the price chart alone\n",
-                 machine::printable(flow_png).c_str());
+                 machine::escaped_text(flow_png).c_str());
   return write(flow_png, scale) ? 0 : 1;
 }
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <set>
 
-#include "platform/pc/printable.h"
+#include "platform/pc/escape.h"
 #include "quotes/reader.h"
 #include "tools/vorlind-chart/chart_png.h"
 #include "tools/vorlind-chart/export.h"
@@ -28,8 +28,8 @@ volatile std::sig_atomic_t ending_signal = 0;
 extern "C" void note_ending(int signal_number) { ending_signal = signal_number; }
 
 int fail(const std::string& path, const std::string& reason) {
-  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::printable(path).c_str(),
-               machine::printable(reason).c_str());
+  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::escaped_text(path).c_str(),
+               machine::escaped_text(reason).c_str());
   return 1;
 }
 
@@ -95,15 +95,16 @@ bool plan_jobs(const Options& options, std::vector<Job>* jobs) {
 int run_job(const Job& job, const Options& options) {
   const std::string& path = job.quote_file;
   std::string reason;
-  if (!load_quote_file(path, options.window, &reason)) return fail(path, reason);
-  if (WeeksTruncated)
+  daily::TableFile table;
+  if (!load_quote_file(path, options.window, options.table, &table, &reason)) return fail(path, reason);
+  cli::print_table_notes("vorlind-chart", machine::escaped_text(path), table);
+  if (WeeksTruncated && !table.table)
     std::fprintf(stderr,
                  "vorlind-chart: %s: warning: only the first %d weeks were read; the rest is left "
                  "out\n",
-                 machine::printable(path).c_str(), kMaxWeeks);
+                 machine::escaped_text(path).c_str(), kMaxWeeks);
   if (NumberWeeks == 0)
-    return fail(path, options.window.any() ? "holds no week in the weeks asked for"
-                                           : "holds no week (no line with a date and values)");
+    return fail(path, options.window.any() ? "holds no week in the weeks asked for" : cli::no_week_reason(table));
   if (!job.csv.empty() && !write_text(job.csv, series_csv())) return 1;
   if (!job.json.empty() && !write_text(job.json, series_json())) return 1;
   if (job.price_png.empty() && job.flow_png.empty()) return 0;

@@ -189,7 +189,7 @@ TEST(TerminalKitty, ChunksCarryAPalettePngOfTheIndexes) {
     EXPECT_NE(first_keys.find(key), std::string::npos) << key << " in " << first_keys;
 
   // The PNG: signature, then chunks with good CRCs; IHDR 8-bit palette; PLTE the palette;
-  // IDAT rows of filter 0 holding the indexes.
+  // IDAT rows holding the indexes.
   const std::string png = unbase64(payload);
   ASSERT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
   std::map<std::string, std::string> chunk;
@@ -222,10 +222,18 @@ TEST(TerminalKitty, ChunksCarryAPalettePngOfTheIndexes) {
                        static_cast<uLong>(chunk["IDAT"].size())),
             Z_OK);
   ASSERT_EQ(size, rows.size());
+  // Filter 0 (none) or 2 (minus the row above), undone row by row.
+  std::vector<unsigned char> above(300, 0);
   for (int y = 0; y < 200; ++y) {
-    ASSERT_EQ(rows[static_cast<std::size_t>(y) * 301], 0) << "filter of row " << y;
-    for (int x = 0; x < 300; ++x)
-      ASSERT_EQ(rows[static_cast<std::size_t>(y) * 301 + 1 + static_cast<std::size_t>(x)], at(img, x, y)) << x << "," << y;
+    const unsigned char filter = rows[static_cast<std::size_t>(y) * 301];
+    ASSERT_TRUE(filter == 0 || filter == 2) << "filter of row " << y;
+    for (int x = 0; x < 300; ++x) {
+      unsigned char& v = above[static_cast<std::size_t>(x)];
+      const unsigned char raw =
+          rows[static_cast<std::size_t>(y) * 301 + 1 + static_cast<std::size_t>(x)];
+      v = static_cast<unsigned char>(filter == 2 ? raw + v : raw);
+      ASSERT_EQ(v, at(img, x, y)) << x << "," << y;
+    }
   }
 }
 
