@@ -4,7 +4,7 @@ include(GNUInstallDirs)
 
 # Man pages compressed, as Debian keeps them.
 set(man_pages)
-foreach(page vorlind.1 vorlind-chart.1)
+foreach(page vorlind.1 vorlind-chart.1 vorlind-import.1)
   set(source ${PROJECT_SOURCE_DIR}/docs/man/${page})
   set(packed ${CMAKE_BINARY_DIR}/man/${page}.gz)
   add_custom_command(OUTPUT ${packed}
