@@ -1,13 +1,16 @@
 // Planning and running the jobs of vorlind-chart.
 #include "tools/vorlind-chart/jobs.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "platform/pc/escape.h"
 #include "quotes/reader.h"
@@ -19,6 +22,10 @@
 namespace vorlind_chart {
 
 namespace {
+
+constexpr int kForwarded[3] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t ending_signal = 0;
+extern "C" void note_ending(int signal_number) { ending_signal = signal_number; }
 
 int fail(const std::string& path, const std::string& reason) {
   std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::escaped_text(path).c_str(),
@@ -110,19 +117,38 @@ int run_in_processes(const std::vector<Job>& jobs, const Options& options, int a
       !jobs.empty() && (!jobs.front().price_png.empty() || !jobs.front().flow_png.empty());
   if (charts) start_graphics();
   std::fflush(nullptr);  // nothing buffered is written twice by the children
-  int running = 0, status = 0;
-  auto reap = [&]() {
+
+  // A signal that ends the run ends the processes of the files too (each removes its
+  // temporary file), then this one, by the same signal.
+  struct sigaction record {
+  }, before[3];
+  record.sa_handler = note_ending;
+  sigemptyset(&record.sa_mask);
+  for (int i = 0; i < 3; ++i) ::sigaction(kForwarded[i], &record, &before[i]);
+  const auto restore_handlers = [&before]() {
+    for (int i = 0; i < 3; ++i) ::sigaction(kForwarded[i], &before[i], nullptr);
+  };
+
+  std::set<pid_t> running;
+  int status = 0;
+  const auto reap = [&]() {
     int child = 0;
-    while (::wait(&child) < 0)
+    pid_t pid;
+    while ((pid = ::wait(&child)) < 0) {
       if (errno != EINTR) return;
-    --running;
+      if (ending_signal != 0)
+        for (const pid_t p : running) ::kill(p, ending_signal);
+    }
+    running.erase(pid);
     if (!WIFEXITED(child) || WEXITSTATUS(child) != 0) status = 1;
   };
   for (const Job& job : jobs) {
-    if (running == at_once) reap();
+    if (ending_signal != 0) break;
+    if (static_cast<int>(running.size()) == at_once) reap();
     const pid_t pid = ::fork();
     if (pid == 0) {
-      const int done = run_job(job, options);
+      restore_handlers();
+      const int done = ending_signal != 0 ? 1 : run_job(job, options);
       std::fflush(nullptr);
       std::_Exit(done);
     }
@@ -131,9 +157,16 @@ int run_in_processes(const std::vector<Job>& jobs, const Options& options, int a
       status = 1;
       continue;
     }
-    ++running;
+    running.insert(pid);
   }
-  while (running > 0) reap();
+  if (ending_signal != 0)
+    for (const pid_t p : running) ::kill(p, ending_signal);
+  while (!running.empty()) reap();
+  restore_handlers();
+  if (const int signal_number = ending_signal; signal_number != 0) {
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+  }
   return status;
 }
 
