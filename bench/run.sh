@@ -16,6 +16,8 @@ for b in bench_*; do
 done
 echo "== vorlind in a pseudo-terminal"
 "$here/first_screen.py" "$build"
+echo "== the window front end's end after Escape"
+"$here/window_escape.sh" "$build"
 echo "== the browser front end on loopback"
 "$here/browser.py" "$build"
 echo "== memory of a long run (vorlind, headless)"
