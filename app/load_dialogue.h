@@ -1,10 +1,15 @@
 // Load dialogue: chooses a quote file and reads it.
 #pragma once
+#include "platform/disk.h"
 
 inline constexpr int kPathSize = 80;  // 79 characters and the terminator
 
 // The pattern handed to the file picker and, on return, the chosen file's full path.
 extern char path[kPathSize];
+
+// Reads the open file named dos_path into the series as the dialogue reads a chosen file
+// (a daily price table as the weeks it gives); closes it.
+void ReadChosenFile(pc::FILE* file, const char* dos_path);
 
 // 27 when nothing was chosen; 1 after a file was read (data null when it had no week).
 int StockData();
