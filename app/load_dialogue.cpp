@@ -59,7 +59,6 @@ std::string FileStem(const char* dos_path) {
 }  // namespace
 
 void ReadChosenFile(pc::FILE* file, const char* dos_path) {
-  // A daily price table charts as the weeks it gives, named by the file.
   daily::LoadReport report;
   daily::LoadQuotes(file, {{}, "", FileStem(dos_path), FileStem(dos_path)}, &report);
 }

@@ -23,7 +23,8 @@ struct Text {
   int Number(int min, int max, long long* value) {
     int n = 0;
     long long v = 0;
-    while (n < max && n < static_cast<int>(rest.size()) && IsDigit(rest[n])) v = v * 10 + (rest[n++] - '0');
+    while (n < max && n < static_cast<int>(rest.size()) && IsDigit(rest[n]))
+      v = v * 10 + (rest[n++] - '0');
     if (n < min) return 0;
     rest.remove_prefix(static_cast<std::size_t>(n));
     *value = v;
@@ -42,7 +43,8 @@ int FullYear(long long year, int digits) {
 // HH:MM[:SS[.fff]] [AM|PM]; with colons only, so that it never takes the digits of a date.
 bool ClockTime(Text& text, std::int32_t* millisecond) {
   long long hour = 0, minute = 0, second = 0, fraction = 0;
-  if (text.Number(1, 2, &hour) == 0 || !text.Take(':') || text.Number(2, 2, &minute) == 0) return false;
+  if (text.Number(1, 2, &hour) == 0 || !text.Take(':') || text.Number(2, 2, &minute) == 0)
+    return false;
   if (text.Take(':')) {
     if (text.Number(2, 2, &second) == 0) return false;
     if (text.Take('.') || text.Take(',')) {
@@ -58,7 +60,8 @@ bool ClockTime(Text& text, std::int32_t* millisecond) {
   }
   Text after = text;
   after.SkipBlanks();
-  if (after.rest.size() >= 2 && ToLowerAscii(after.rest[1]) == 'm' && (ToLowerAscii(after.rest[0]) == 'a' || ToLowerAscii(after.rest[0]) == 'p')) {
+  if (after.rest.size() >= 2 && ToLowerAscii(after.rest[1]) == 'm' &&
+      (ToLowerAscii(after.rest[0]) == 'a' || ToLowerAscii(after.rest[0]) == 'p')) {
     if (hour < 1 || hour > 12) return false;
     const bool pm = ToLowerAscii(after.rest[0]) == 'p';
     hour = hour % 12 + (pm ? 12 : 0);
@@ -80,8 +83,8 @@ bool ZoneOrEnd(Text& text) {
     long long value = 0;
     if (text.Number(2, 4, &value) == 0) return false;
     if (text.Take(':') && text.Number(2, 2, &value) == 0) return false;
-  } else if (text.rest.size() >= 3 && ToLowerAscii(text.rest[0]) == 'u' && ToLowerAscii(text.rest[1]) == 't' &&
-             ToLowerAscii(text.rest[2]) == 'c') {
+  } else if (text.rest.size() >= 3 && ToLowerAscii(text.rest[0]) == 'u' &&
+             ToLowerAscii(text.rest[1]) == 't' && ToLowerAscii(text.rest[2]) == 'c') {
     text.rest.remove_prefix(3);
   }
   text.SkipBlanks();
@@ -131,13 +134,18 @@ bool ReadDate(std::string_view field, DateReading* reading) {
   std::int32_t millisecond = 0;
 
   if (text.End()) {
-    if (a_digits == 8) return OneReading(reading, {static_cast<int>(a / 10000), static_cast<int>(a / 100 % 100),
-                                                   static_cast<int>(a % 100)}, 0);
-    if (a_digits == 9 || a_digits == 10 || a_digits == 12 || a_digits == 13) return UnixTime(field, reading);
+    if (a_digits == 8)
+      return OneReading(
+          reading,
+          {static_cast<int>(a / 10000), static_cast<int>(a / 100 % 100), static_cast<int>(a % 100)},
+          0);
+    if (a_digits == 9 || a_digits == 10 || a_digits == 12 || a_digits == 13)
+      return UnixTime(field, reading);
     return false;
   }
   if (a_digits == 8) {  // 20240105 16:00
-    const CivilDate date{static_cast<int>(a / 10000), static_cast<int>(a / 100 % 100), static_cast<int>(a % 100)};
+    const CivilDate date{static_cast<int>(a / 10000), static_cast<int>(a / 100 % 100),
+                         static_cast<int>(a % 100)};
     return TimeAfterDate(text, &millisecond) && OneReading(reading, date, millisecond);
   }
   const char separator = text.Peek();
@@ -149,7 +157,8 @@ bool ReadDate(std::string_view field, DateReading* reading) {
 
   if (a_digits == 4) {  // year first: 2024-01-05, 2024/01/05, 2024.01.05
     if (c_digits > 2) return false;
-    return OneReading(reading, {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)}, millisecond);
+    return OneReading(reading, {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)},
+                      millisecond);
   }
   if (a_digits > 2 || (c_digits != 2 && c_digits != 4) || separator == '-') return false;
   const int year = FullYear(c, c_digits);
@@ -157,8 +166,10 @@ bool ReadDate(std::string_view field, DateReading* reading) {
     return OneReading(reading, {year, static_cast<int>(b), static_cast<int>(a)}, millisecond);
   reading->slash = true;
   reading->first_above_12 = a > 12;
-  reading->month_first_valid = Set(&reading->month_first, {year, static_cast<int>(a), static_cast<int>(b)}, millisecond);
-  reading->day_first_valid = Set(&reading->day_first, {year, static_cast<int>(b), static_cast<int>(a)}, millisecond);
+  reading->month_first_valid =
+      Set(&reading->month_first, {year, static_cast<int>(a), static_cast<int>(b)}, millisecond);
+  reading->day_first_valid =
+      Set(&reading->day_first, {year, static_cast<int>(b), static_cast<int>(a)}, millisecond);
   return reading->month_first_valid || reading->day_first_valid;
 }
 

@@ -30,7 +30,8 @@ void SplitFields(std::string_view line, char separator, std::vector<std::string>
       while (i < line.size() && line[i] != separator) field += line[i++];
     } else {
       const std::size_t end = line.find(separator, i);
-      field.assign(line.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i));
+      field.assign(
+          line.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i));
       i = end == std::string_view::npos ? line.size() : end;
     }
     if (i >= line.size()) break;

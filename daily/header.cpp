@@ -11,7 +11,7 @@ namespace daily {
 namespace {
 
 // ORDER COLUMNS
-constexpr const char* kColumnKeys[kColumnCount] = {"date", "time", "open", "high", "low",
+constexpr const char* kColumnKeys[kColumnCount] = {"date",  "time",      "open",   "high",  "low",
                                                    "close", "adj_close", "volume", "ticker"};
 
 struct Spelling {
@@ -22,23 +22,41 @@ struct Spelling {
 // The first column that matches wins; for the date, the first spelling here that any
 // column has (so that "Date" beats a "Time" column, which then gives the time of day).
 constexpr Spelling kSpellings[] = {
-    {Column::date, "date"},           {Column::date, "datetime"},     {Column::date, "timestamp"},
-    {Column::date, "day"},            {Column::date, "dtyyyymmdd"},   {Column::date, "time"},
-    {Column::open, "open"},           {Column::high, "high"},         {Column::low, "low"},
-    {Column::close, "close"},         {Column::close, "last"},        {Column::close, "price"},
-    {Column::close, "close/last"},    {Column::adj_close, "adj close"}, {Column::adj_close, "adjusted close"},
-    {Column::adj_close, "adj. close"}, {Column::adj_close, "adjclose"}, {Column::volume, "volume"},
-    {Column::volume, "vol"},          {Column::volume, "vol."},       {Column::ticker, "ticker"},
+    {Column::date, "date"},
+    {Column::date, "datetime"},
+    {Column::date, "timestamp"},
+    {Column::date, "day"},
+    {Column::date, "dtyyyymmdd"},
+    {Column::date, "time"},
+    {Column::open, "open"},
+    {Column::high, "high"},
+    {Column::low, "low"},
+    {Column::close, "close"},
+    {Column::close, "last"},
+    {Column::close, "price"},
+    {Column::close, "close/last"},
+    {Column::adj_close, "adj close"},
+    {Column::adj_close, "adjusted close"},
+    {Column::adj_close, "adj. close"},
+    {Column::adj_close, "adjclose"},
+    {Column::volume, "volume"},
+    {Column::volume, "vol"},
+    {Column::volume, "vol."},
+    {Column::ticker, "ticker"},
     {Column::ticker, "symbol"},
 };
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80; }
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+}
 
 // "  Adj_Close** " -> "adj close"; "<DATE>" -> "date".
 std::string Normalised(std::string_view name) {
   while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '*')) name.remove_suffix(1);
-  if (name.size() >= 2 && name.front() == '<' && name.back() == '>') name = name.substr(1, name.size() - 2);
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '*'))
+    name.remove_suffix(1);
+  if (name.size() >= 2 && name.front() == '<' && name.back() == '>')
+    name = name.substr(1, name.size() - 2);
   std::string out;
   for (char c : name) {
     c = c == '_' ? ' ' : ToLowerAscii(c);
@@ -52,7 +70,8 @@ std::string Normalised(std::string_view name) {
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 std::string_view WithoutMark(std::string_view line) {
-  if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark) line.remove_prefix(kByteOrderMark.size());
+  if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    line.remove_prefix(kByteOrderMark.size());
   return line;
 }
 
@@ -63,7 +82,8 @@ int ColumnNumber(std::string_view text) {
   return ec == std::errc() && end == text.data() + text.size() && number >= 1 ? number : 0;
 }
 
-bool Recognise(const std::vector<std::string>& fields, const TableOptions& options, Layout* layout) {
+bool Recognise(const std::vector<std::string>& fields, const TableOptions& options,
+               Layout* layout) {
   layout->field.fill(-1);
   std::vector<std::string> names;
   names.reserve(fields.size());
@@ -98,7 +118,8 @@ bool Recognise(const std::vector<std::string>& fields, const TableOptions& optio
   // A column named time beside the date gives the time of day.
   if (layout->Field(Column::time) < 0) {
     for (std::size_t i = 0; i < names.size(); ++i)
-      if (!taken[i] && names[i] == "time") layout->field[static_cast<int>(Column::time)] = static_cast<int>(i);
+      if (!taken[i] && names[i] == "time")
+        layout->field[static_cast<int>(Column::time)] = static_cast<int>(i);
   }
   if (layout->Field(Column::date) < 0 || layout->Field(Column::close) < 0) return false;
   layout->first_line_is_row = numbers_only;
@@ -109,7 +130,8 @@ bool Recognise(const std::vector<std::string>& fields, const TableOptions& optio
 
 const char* ColumnKey(Column column) { return kColumnKeys[static_cast<int>(column)]; }
 
-bool ParseColumnChoices(std::string_view text, std::vector<ColumnChoice>* choices, std::string* error) {
+bool ParseColumnChoices(std::string_view text, std::vector<ColumnChoice>* choices,
+                        std::string* error) {
   choices->clear();
   while (!text.empty()) {
     const std::size_t comma = text.find(',');
@@ -125,7 +147,8 @@ bool ParseColumnChoices(std::string_view text, std::vector<ColumnChoice>* choice
     for (int c = 0; c < kColumnCount; ++c) {
       if (key == Normalised(kColumnKeys[c])) found = c;
     }
-    if (key == "adj close" || key == "adjusted close" || key == "adjclose") found = static_cast<int>(Column::adj_close);
+    if (key == "adj close" || key == "adjusted close" || key == "adjclose")
+      found = static_cast<int>(Column::adj_close);
     if (key == "vol") found = static_cast<int>(Column::volume);
     if (key == "symbol") found = static_cast<int>(Column::ticker);
     if (found < 0) {
@@ -169,12 +192,15 @@ std::vector<std::string> UnrecognisedHeader(std::string_view line) {
     if (fields.size() > best.size()) best = fields;
   }
   if (best.size() < 2) return {};
-  const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r'; };
+  const auto control = [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r';
+  };
   if (std::any_of(line.begin(), line.end(), control)) return {};  // a binary file, not names
   for (std::string& name : best) {
     std::string_view trimmed = name;
     while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
-    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\r')) trimmed.remove_suffix(1);
+    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\r'))
+      trimmed.remove_suffix(1);
     if (std::none_of(trimmed.begin(), trimmed.end(), IsLetter)) return {};
     name = std::string(trimmed);
   }

@@ -12,7 +12,7 @@ namespace daily {
 
 namespace {
 
-constexpr std::size_t kPiece = 256;
+constexpr std::size_t kPiece = 128;  // a row of most tables in one read
 
 // One fgets read and its length, NUL bytes included: the buffer is filled with line ends
 // first, so the first line end at or after the text tells where fgets stopped.
@@ -73,7 +73,8 @@ bool FirstLineIsRow(const std::string& line, const Layout& layout) {
   SplitFields(line, layout.separator, &fields);
   const int date = layout.Field(Column::date);
   DateReading reading;
-  return date < static_cast<int>(fields.size()) && ReadDate(fields[static_cast<std::size_t>(date)], &reading);
+  return date < static_cast<int>(fields.size()) &&
+         ReadDate(fields[static_cast<std::size_t>(date)], &reading);
 }
 
 std::string_view NameOf(const TableFile& file, const LoadOptions& options) {
@@ -107,7 +108,8 @@ void ReadTableFile(pc::FILE* file, const TableOptions& options, TableFile* out) 
   }
   Table table;
   StartTable(&table, layout, options);
-  bool any = layout.first_line_is_row && FirstLineIsRow(line, layout) && ReadRow(&table, line, reader.number);
+  bool any = layout.first_line_is_row && FirstLineIsRow(line, layout) &&
+             ReadRow(&table, line, reader.number);
   // No row read: what the rows were, for the message.
   auto no_row = [&] {
     FinishTable(&table);
@@ -134,7 +136,8 @@ void ReadTableFile(pc::FILE* file, const TableOptions& options, TableFile* out) 
   out->report = std::move(table.report);
 }
 
-WeeklyText TableText(const TableFile& file, const LoadOptions& options, const std::optional<Purchase>& purchase) {
+WeeklyText TableText(const TableFile& file, const LoadOptions& options,
+                     const std::optional<Purchase>& purchase) {
   return MakeWeeklyText(file.weeks, options.source, NameOf(file, options), purchase);
 }
 

@@ -12,14 +12,14 @@
 
 namespace daily {
 
-inline constexpr std::size_t kLineMax = 65536;      // longer is no line of a price table
-inline constexpr std::size_t kLookMax = 1u << 20;   // read at most this far for a header and a row
+inline constexpr std::size_t kLineMax = 65536;     // longer is no line of a price table
+inline constexpr std::size_t kLookMax = 1u << 20;  // read at most this far for a header and a row
 
 struct TableFile {
-  bool table = false;              // its header was recognised and a row read
-  std::string read_already;        // not a table: what was taken from the file
-  bool header_recognised = false;  // a header was recognised, though no row read
-  bool no_adjusted_close = false;  // recognised, but --adjusted and no adjusted close column
+  bool table = false;                     // its header was recognised and a row read
+  std::string read_already;               // not a table: what was taken from the file
+  bool header_recognised = false;         // a header was recognised, though no row read
+  bool no_adjusted_close = false;         // recognised, but --adjusted and no adjusted close column
   std::vector<std::string> header_names;  // a first line that looks like a header no rule knows
   std::vector<DayWeek> weeks;
   TableReport report;
@@ -43,7 +43,8 @@ struct LoadReport {
 };
 
 // The weekly text of a table read by ReadTableFile, named as options say.
-WeeklyText TableText(const TableFile& file, const LoadOptions& options, const std::optional<Purchase>& purchase);
+WeeklyText TableText(const TableFile& file, const LoadOptions& options,
+                     const std::optional<Purchase>& purchase);
 
 // Loads file into the weekly series as vorlind loads a quote file, and closes it. A
 // table's weeks past the week limit set WeeksTruncated, as the quote reader does.

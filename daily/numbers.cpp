@@ -66,10 +66,32 @@ bool HasDecimalComma(std::string_view field, char separator) {
          field.find('.', comma) == std::string_view::npos;
 }
 
+// Digits with at most one point between them, the form most fields have: read at once.
+bool PlainDecimal(std::string_view text) {
+  if (text.empty() || text.size() > kCleanMax || !IsDigit(text.front()) || !IsDigit(text.back()))
+    return false;
+  bool point = false;
+  for (char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (!IsDigit(c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 FieldValue ReadNumber(std::string_view field, NumberForm form, double* value) {
+  // A semicolon table that has shown decimal commas may group digits with one point.
+  if (PlainDecimal(field) &&
+      !(form.separator == ';' && form.decimal_comma_seen && field.find('.') != field.npos)) {
+    *value = ReadDecimal(field.data(), field.data() + field.size(), nullptr);
+    if (std::isfinite(*value)) return FieldValue::number;
+  }
   std::string_view text = Trim(field);
-  if (text.empty() || text == "-" || SameWord(text, "null") || SameWord(text, "nan") || SameWord(text, "n/a") ||
-      SameWord(text, "#n/a") || SameWord(text, "na") || SameWord(text, "none"))
+  if (text.empty() || text == "-" || SameWord(text, "null") || SameWord(text, "nan") ||
+      SameWord(text, "n/a") || SameWord(text, "#n/a") || SameWord(text, "na") ||
+      SameWord(text, "none"))
     return FieldValue::missing;
 
   bool negative = false;
@@ -112,7 +134,8 @@ FieldValue ReadNumber(std::string_view field, NumberForm form, double* value) {
     decimal = ',';
   } else if (commas == 1 && text.size() - last_comma - 1 != 3) {
     decimal = ',';  // "1,5" cannot be a thousands group
-  } else if (points == 1 && form.separator == ';' && form.decimal_comma_seen && text.size() - last_point - 1 == 3) {
+  } else if (points == 1 && form.separator == ';' && form.decimal_comma_seen &&
+             text.size() - last_point - 1 == 3) {
     decimal = ',';  // "1.234" in a table of decimal commas
   }
   const char thousands = decimal == '.' ? ',' : '.';

@@ -14,8 +14,8 @@ namespace {
 
 // ORDER SKIPS
 constexpr const char* kSkipTexts[kSkipCount] = {
-    "a line too long to be a row", "too few fields", "a missing value", "an unreadable date", "an unreadable number",
-    "a negative price or volume"};
+    "a line too long to be a row", "too few fields",       "a missing value",
+    "an unreadable date",          "an unreadable number", "a negative price or volume"};
 
 bool Blank(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
@@ -75,7 +75,8 @@ bool ReadRow(Table* table, std::string_view line, long line_number) {
   SplitFields(line, layout.separator, &fields);
 
   const bool adjusted = table->options.adjusted;
-  const Column used[] = {Column::date, Column::time, Column::high, Column::low, Column::close, Column::volume};
+  const Column used[] = {Column::date, Column::time,  Column::high,
+                         Column::low,  Column::close, Column::volume};
   int needed = 0;
   for (Column c : used) needed = std::max(needed, layout.Field(c) + 1);
   if (adjusted) needed = std::max(needed, layout.Field(Column::adj_close) + 1);
@@ -85,8 +86,9 @@ bool ReadRow(Table* table, std::string_view line, long line_number) {
   }
   auto field = [&](Column c) -> std::string_view {
     const int i = layout.Field(c);
-    return i >= 0 && i < static_cast<int>(fields.size()) ? std::string_view(fields[static_cast<std::size_t>(i)])
-                                                         : std::string_view();
+    return i >= 0 && i < static_cast<int>(fields.size())
+               ? std::string_view(fields[static_cast<std::size_t>(i)])
+               : std::string_view();
   };
 
   if (layout.separator == ';' && !table->decimal_comma_seen) {
@@ -100,24 +102,40 @@ bool ReadRow(Table* table, std::string_view line, long line_number) {
   bool unreadable = false;
   auto price = [&](Column c, double* value) {
     switch (ReadNumber(field(c), price_form, value)) {
-      case FieldValue::number: *value += 0.0; break;  // no negative zero
-      case FieldValue::missing: missing = true; break;
-      case FieldValue::unreadable: unreadable = true; break;
+      case FieldValue::number:
+        *value += 0.0;
+        break;  // no negative zero
+      case FieldValue::missing:
+        missing = true;
+        break;
+      case FieldValue::unreadable:
+        unreadable = true;
+        break;
     }
   };
   price(Column::close, &day.close);
-  if (layout.Field(Column::high) >= 0) price(Column::high, &day.hi);
-  else day.hi = day.close;
-  if (layout.Field(Column::low) >= 0) price(Column::low, &day.low);
-  else day.low = day.close;
+  if (layout.Field(Column::high) >= 0)
+    price(Column::high, &day.hi);
+  else
+    day.hi = day.close;
+  if (layout.Field(Column::low) >= 0)
+    price(Column::low, &day.low);
+  else
+    day.low = day.close;
   double adjusted_close = 0;
   if (adjusted) price(Column::adj_close, &adjusted_close);
   if (layout.Field(Column::volume) >= 0) {
     const NumberForm volume_form{layout.separator, table->decimal_comma_seen, true};
     switch (ReadNumber(field(Column::volume), volume_form, &day.vol)) {
-      case FieldValue::number: day.vol += 0.0; break;
-      case FieldValue::missing: day.vol = 0; break;
-      case FieldValue::unreadable: unreadable = true; break;
+      case FieldValue::number:
+        day.vol += 0.0;
+        break;
+      case FieldValue::missing:
+        day.vol = 0;
+        break;
+      case FieldValue::unreadable:
+        unreadable = true;
+        break;
     }
   }
   if (missing || unreadable) {
@@ -155,24 +173,30 @@ bool ReadRow(Table* table, std::string_view line, long line_number) {
     Skipped(table, Skip::unreadable_date, line_number);
     return false;
   }
-  if (time_of_day >= 0) reading.month_first.millisecond = reading.day_first.millisecond = time_of_day;
+  if (time_of_day >= 0)
+    reading.month_first.millisecond = reading.day_first.millisecond = time_of_day;
 
   if (layout.Field(Column::ticker) >= 0 && table->report.ticker.empty())
     table->report.ticker = std::string(Trimmed(field(Column::ticker)));
 
   TableReport& report = table->report;
   if (reading.slash) report.slash_dates = true;
-  if (!table->order_decided && reading.slash && !table->day_first) table->day_first = table->weeks;
+  if (!table->order_decided && reading.slash && !table->day_first) {
+    table->day_first = table->weeks;
+    table->day_first->cached = nullptr;
+  }
   if (!table->order_decided && reading.first_above_12) {
     // A first number above 12 is no month: the dates are day first, all of them.
     table->weeks = std::move(*table->day_first);
+    table->weeks.cached = nullptr;
     table->day_first.reset();
     table->order_decided = true;
     report.day_first = true;
   }
   if (table->day_first) {
     const bool month = Feed(&table->weeks, reading.month_first_valid, reading.month_first, day);
-    const bool day_first = Feed(&*table->day_first, reading.day_first_valid, reading.day_first, day);
+    const bool day_first =
+        Feed(&*table->day_first, reading.day_first_valid, reading.day_first, day);
     return month || day_first;
   }
   if (report.day_first) return Feed(&table->weeks, reading.day_first_valid, reading.day_first, day);
@@ -204,18 +228,19 @@ std::vector<std::string> ReportNotes(const TableReport& report) {
       if (t.count == 0) continue;
       if (!first) note += ", ";
       first = false;
-      note += std::to_string(t.count) + " with " +
-              kSkipTexts[s] + LineList(t);
+      note += std::to_string(t.count) + " with " + kSkipTexts[s] + LineList(t);
     }
     notes.push_back(note);
   }
   if (report.repeated.count > 0) {
     notes.push_back(std::to_string(report.repeated.count) +
                     (report.repeated.count == 1 ? " row repeats" : " rows repeat") +
-                    " the date and time of an earlier row: the later row is kept" + LineList(report.repeated));
+                    " the date and time of an earlier row: the later row is kept" +
+                    LineList(report.repeated));
   }
   if (report.weeks_left_out)
-    notes.push_back("only the first " + std::to_string(kMaxWeeks) + " weeks are kept; the rest is left out");
+    notes.push_back("only the first " + std::to_string(kMaxWeeks) +
+                    " weeks are kept; the rest is left out");
   return notes;
 }
 

@@ -31,12 +31,13 @@ struct ColumnChoice {
 struct TableOptions {
   std::vector<ColumnChoice> columns;
   DateOrder order = DateOrder::automatic;
-  bool adjusted = false;  // the adjusted close, and open, high and low scaled with it
+  bool adjusted = false;            // the adjusted close, and open, high and low scaled with it
   std::optional<CivilDate> bought;  // a purchase day, whose close the report gives
 };
 
 // "date=Datum,high=Hoch,close=5": false with *error when a key or a value is wrong.
-bool ParseColumnChoices(std::string_view text, std::vector<ColumnChoice>* choices, std::string* error);
+bool ParseColumnChoices(std::string_view text, std::vector<ColumnChoice>* choices,
+                        std::string* error);
 
 // Where the columns are.
 struct Layout {
@@ -56,7 +57,14 @@ bool RecogniseHeader(std::string_view line, const TableOptions& options, Layout*
 std::vector<std::string> UnrecognisedHeader(std::string_view line);
 
 // Why rows were left out. ORDER SKIPS: kSkipTexts in table.cpp.
-enum class Skip { too_long, too_few_fields, missing_value, unreadable_date, unreadable_number, negative_value };
+enum class Skip {
+  too_long,
+  too_few_fields,
+  missing_value,
+  unreadable_date,
+  unreadable_number,
+  negative_value
+};
 inline constexpr int kSkipCount = 6;
 
 // "unreadable date", "negative price or volume", ...
@@ -68,8 +76,8 @@ struct TableReport {
   long rows_read = 0;
   bool weeks_left_out = false;  // more than kMaxWeeks weeks: the first ones kept
   bool slash_dates = false;
-  bool day_first = false;  // how the slash dates were read
-  std::string ticker;      // the first ticker or symbol of the rows
+  bool day_first = false;     // how the slash dates were read
+  std::string ticker;         // the first ticker or symbol of the rows
   std::optional<Day> bought;  // the last row on or before the purchase day
 };
 

@@ -33,8 +33,8 @@ std::string Compacted(std::string_view text) {
 
 }  // namespace
 
-WeeklyText MakeWeeklyText(const std::vector<DayWeek>& weeks, std::string_view source, std::string_view name,
-                          const std::optional<Purchase>& purchase) {
+WeeklyText MakeWeeklyText(const std::vector<DayWeek>& weeks, std::string_view source,
+                          std::string_view name, const std::optional<Purchase>& purchase) {
   WeeklyText out;
   std::string first(kFirstLine);
   for (char c : Compacted(source)) first += c == '/' || c == ',' || c == '*' ? '_' : c;
@@ -51,7 +51,8 @@ WeeklyText MakeWeeklyText(const std::vector<DayWeek>& weeks, std::string_view so
     out.text += WeekLine({w.date.month, w.date.day, w.date.year}, w.vol, w.hi, w.low, w.last);
     if (purchase && purchase->after_week == i) {
       std::array<char, 32> price;
-      auto end = std::to_chars(price.data(), price.data() + price.size(), purchase->price + 0.0).ptr;
+      auto end =
+          std::to_chars(price.data(), price.data() + price.size(), purchase->price + 0.0).ptr;
       out.text += "**PRICE** " + std::string(price.data(), end) + '\n';
     }
   }

@@ -10,7 +10,8 @@
 
 namespace daily {
 
-inline constexpr std::size_t kNameMax = 69;  // "**NAME** " and the name and its line end in one read
+inline constexpr std::size_t kNameMax =
+    69;  // "**NAME** " and the name and its line end in one read
 
 struct Purchase {
   std::size_t after_week;  // index of the week the marker follows
@@ -26,8 +27,8 @@ struct WeeklyText {
 // passes over it), "**NAME** name" unless name is empty (control characters as blanks,
 // blanks compacted, cut to kNameMax bytes on a character's edge), one WeekLine a week,
 // and "**PRICE** price" after the week of a purchase.
-WeeklyText MakeWeeklyText(const std::vector<DayWeek>& weeks, std::string_view source, std::string_view name,
-                          const std::optional<Purchase>& purchase);
+WeeklyText MakeWeeklyText(const std::vector<DayWeek>& weeks, std::string_view source,
+                          std::string_view name, const std::optional<Purchase>& purchase);
 
 // The week a purchase on day belongs to: the last week that starts on or before it;
 // none when day is before the first week or after the last one's Sunday.

@@ -45,23 +45,30 @@ void Merge(LineTally* into, const LineTally& from) {
 void AddDay(WeekSet* set, const Day& day, std::size_t max_weeks) {
   ++set->rows;
   if (day.stamp.day <= set->bought_day &&
-      (!set->bought || day.stamp > set->bought->stamp || (day.stamp == set->bought->stamp && day.line > set->bought->line)))
+      (!set->bought || day.stamp > set->bought->stamp ||
+       (day.stamp == set->bought->stamp && day.line > set->bought->line)))
     set->bought = day;
   const std::int32_t key = WeekOfDay(day.stamp.day);
   if (key >= set->cutoff) {
     set->weeks_left_out = true;
     return;
   }
-  auto [week, added] = set->weeks.try_emplace(key);
-  week->second.days.push_back(day);
-  if (added && set->weeks.size() > max_weeks) {
-    auto latest = std::prev(set->weeks.end());
-    set->cutoff = latest->first;
-    set->weeks_left_out = true;
-    set->weeks.erase(latest);
-    return;
+  if (set->cached == nullptr || set->cached_key != key) {
+    auto [week, added] = set->weeks.try_emplace(key);
+    if (added && set->weeks.size() > max_weeks) {
+      auto latest = std::prev(set->weeks.end());
+      set->cutoff = latest->first;
+      set->weeks_left_out = true;
+      set->weeks.erase(latest);
+      set->cached = nullptr;
+      if (latest == week) return;
+      week = set->weeks.find(key);
+    }
+    set->cached_key = key;
+    set->cached = &week->second;
   }
-  WeekDays& days = week->second;
+  WeekDays& days = *set->cached;
+  days.days.push_back(day);
   if (days.days.size() >= 2 * days.distinct + 16) FoldRepeats(&days, &set->repeated);
 }
 
@@ -71,7 +78,8 @@ std::vector<DayWeek> FormWeeks(WeekSet* set) {
   for (auto& [key, week] : set->weeks) {
     FoldRepeats(&week, &set->repeated);
     const std::vector<Day>& days = week.days;
-    DayWeek out{DateOfDay(days.back().stamp.day), 0, days.front().hi, days.front().low, days.back().close};
+    DayWeek out{DateOfDay(days.back().stamp.day), 0, days.front().hi, days.front().low,
+                days.back().close};
     for (const Day& day : days) {
       out.vol += day.vol;
       out.hi = std::max(out.hi, day.hi);

@@ -48,11 +48,15 @@ struct WeekDays {
 // within them, not with the rows: repeated stamps are folded away as they pile up.
 struct WeekSet {
   std::map<std::int32_t, WeekDays> weeks;  // by WeekOfDay
-  std::int32_t cutoff = INT32_MAX;          // weeks from here on are left out
+  std::int32_t cutoff = INT32_MAX;         // weeks from here on are left out
   bool weeks_left_out = false;
   LineTally repeated;
   LineTally unreadable_dates;  // rows whose date this reading of the dates cannot take
   long rows = 0;               // rows that gave a day
+  // The week of the last day added, as rows of one week mostly come together. A copy of
+  // the set must clear it (it points into the map it was copied from).
+  std::int32_t cached_key = INT32_MIN;
+  WeekDays* cached = nullptr;
   // The last row on or before a purchase day, for its close.
   std::int32_t bought_day = INT32_MIN;
   std::optional<Day> bought;

@@ -13,8 +13,8 @@
 namespace {
 
 std::string Snapshot() {
-  std::string out = std::string(StockName) + "|" + ChartName + "|" + std::to_string(NumberWeeks) + "|" +
-                    std::to_string(PurchaseWeek) + "|" + std::to_string(WeeksTruncated) + "|";
+  std::string out = std::string(StockName) + "|" + ChartName + "|" + std::to_string(NumberWeeks) +
+                    "|" + std::to_string(PurchaseWeek) + "|" + std::to_string(WeeksTruncated) + "|";
   for (int i = 0; i < NumberWeeks; ++i) {
     out += WeekDates[i].text;
     out.append(reinterpret_cast<const char*>(&data[i]), sizeof(Week));
@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                   "a table gives between one and kMaxWeeks weeks");
     for (std::size_t i = 0; i < table.weeks.size(); ++i) {
       const daily::DayWeek& w = table.weeks[i];
-      fuzz::require(std::isfinite(w.vol) && w.vol >= 0 && std::isfinite(w.hi) && w.hi >= 0 && std::isfinite(w.low) &&
-                        w.low >= 0 && std::isfinite(w.last) && w.last >= 0,
+      fuzz::require(std::isfinite(w.vol) && w.vol >= 0 && std::isfinite(w.hi) && w.hi >= 0 &&
+                        std::isfinite(w.low) && w.low >= 0 && std::isfinite(w.last) && w.last >= 0,
                     "week values finite and not negative");
       if (i > 0)
         fuzz::require(daily::WeekOfDay(daily::DayNumber(table.weeks[i - 1].date)) <
@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                       "weeks in order, one per calendar week");
     }
     ReadQuoteText(daily::TableText(table, options, std::nullopt).text);
-    fuzz::require(NumberWeeks == static_cast<int>(table.weeks.size()), "the weekly text holds every week");
+    fuzz::require(NumberWeeks == static_cast<int>(table.weeks.size()),
+                  "the weekly text holds every week");
     for (int i = 0; i < NumberWeeks; ++i) {
       const daily::DayWeek& w = table.weeks[static_cast<std::size_t>(i)];
       fuzz::require(data[i].vol == w.vol && Close(data[i].hi, w.hi) && Close(data[i].low, w.low) &&
@@ -66,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   }
   daily::LoadReport report;
   daily::LoadQuotes(fuzz::text_file(bytes, size), options, &report);
-  fuzz::require(Snapshot() == expected, "loading is the quote reader's, or the table's weekly text");
+  fuzz::require(Snapshot() == expected,
+                "loading is the quote reader's, or the table's weekly text");
   return 0;
 }

@@ -1,8 +1,9 @@
 // Date and time fields of price tables.
+#include "daily/dates.h"
+
 #include <gtest/gtest.h>
 
 #include "daily/calendar.h"
-#include "daily/dates.h"
 
 namespace {
 
@@ -12,20 +13,23 @@ TEST(Calendar, DayNumbersAndWeeks) {
   struct {
     CivilDate date;
     std::int32_t day;
-  } cases[] = {{{1970, 1, 1}, 0}, {{1970, 1, 5}, 4}, {{2000, 2, 29}, 11016}, {{1969, 12, 31}, -1},
-               {{1, 1, 1}, -719162}, {{9999, 12, 31}, 2932896}};
+  } cases[] = {{{1970, 1, 1}, 0},    {{1970, 1, 5}, 4},    {{2000, 2, 29}, 11016},
+               {{1969, 12, 31}, -1}, {{1, 1, 1}, -719162}, {{9999, 12, 31}, 2932896}};
   for (const auto& c : cases) {
     EXPECT_EQ(daily::DayNumber(c.date), c.day) << c.date.year;
     const CivilDate back = daily::DateOfDay(c.day);
-    EXPECT_EQ(back.year * 10000 + back.month * 100 + back.day, c.date.year * 10000 + c.date.month * 100 + c.date.day);
+    EXPECT_EQ(back.year * 10000 + back.month * 100 + back.day,
+              c.date.year * 10000 + c.date.month * 100 + c.date.day);
   }
   // Monday to Sunday: 2024-12-30 (Monday) to 2025-01-05 share a week, 2025-01-06 starts one.
   const std::int32_t monday = daily::WeekOfDay(daily::DayNumber({2024, 12, 30}));
   EXPECT_EQ(daily::WeekOfDay(daily::DayNumber({2024, 12, 29})), monday - 1);
   EXPECT_EQ(daily::WeekOfDay(daily::DayNumber({2025, 1, 5})), monday);
   EXPECT_EQ(daily::WeekOfDay(daily::DayNumber({2025, 1, 6})), monday + 1);
-  EXPECT_EQ(daily::WeekOfDay(daily::DayNumber({1969, 12, 28})), daily::WeekOfDay(-4));  // before 1970 too
-  EXPECT_NE(daily::WeekOfDay(daily::DayNumber({1969, 12, 28})), daily::WeekOfDay(daily::DayNumber({1969, 12, 29})));
+  EXPECT_EQ(daily::WeekOfDay(daily::DayNumber({1969, 12, 28})),
+            daily::WeekOfDay(-4));  // before 1970 too
+  EXPECT_NE(daily::WeekOfDay(daily::DayNumber({1969, 12, 28})),
+            daily::WeekOfDay(daily::DayNumber({1969, 12, 29})));
   EXPECT_FALSE(daily::ValidDate({2023, 2, 29}));
   EXPECT_TRUE(daily::ValidDate({2024, 2, 29}));
   EXPECT_FALSE(daily::ValidDate({1900, 2, 29}));
@@ -53,8 +57,8 @@ constexpr DateCase kDates[] = {
     {"20240105", true, {2024, 1, 5}, 0, false, {}},
     {"05.01.2024", true, {2024, 1, 5}, 0, false, {}},
     {"5.1.24", true, {2024, 1, 5}, 0, false, {}},
-    {"1704412800", true, {2024, 1, 5}, 0, false, {}},       // Unix seconds
-    {"1704412800000", true, {2024, 1, 5}, 0, false, {}},    // milliseconds
+    {"1704412800", true, {2024, 1, 5}, 0, false, {}},     // Unix seconds
+    {"1704412800000", true, {2024, 1, 5}, 0, false, {}},  // milliseconds
     // Slash dates: month first and day first.
     {"01/05/2024", true, {2024, 1, 5}, 0, true, {2024, 5, 1}},
     {"1/5/24", true, {2024, 1, 5}, 0, true, {2024, 5, 1}},
@@ -104,9 +108,17 @@ TEST(ReadTimeOfDay, Forms) {
   struct {
     const char* field;
     std::int32_t millisecond;  // -1: not a time
-  } cases[] = {{"16:00", 57600000}, {"16:00:01", 57601000}, {"4:00 pm", 57600000}, {"12:00 AM", 0},
-               {"160000", 57600000}, {"0930", 34200000}, {"000000", 0},       {"24:00", -1},
-               {"16", -1},          {"x", -1},           {"16:0", -1}};
+  } cases[] = {{"16:00", 57600000},
+               {"16:00:01", 57601000},
+               {"4:00 pm", 57600000},
+               {"12:00 AM", 0},
+               {"160000", 57600000},
+               {"0930", 34200000},
+               {"000000", 0},
+               {"24:00", -1},
+               {"16", -1},
+               {"x", -1},
+               {"16:0", -1}};
   for (const auto& c : cases) {
     std::int32_t ms = -1;
     EXPECT_EQ(daily::ReadTimeOfDay(c.field, &ms) ? ms : -1, c.millisecond) << c.field;

@@ -1,5 +1,7 @@
 // Loading a file as the programs do: every file that is not a daily table loads exactly
 // as the quote reader reads it; a table loads as the weekly text it gives.
+#include "daily/load.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <string>
 
-#include "daily/load.h"
 #include "platform/dos/host_file.h"
 #include "quotes/reader.h"
 #include "quotes/series.h"
@@ -23,8 +24,8 @@ std::string Source() {
 
 // Everything a load leaves in the globals, bit for bit.
 std::string Snapshot() {
-  std::string out = std::string(StockName) + "|" + ChartName + "|" + std::to_string(NumberWeeks) + "|" +
-                    std::to_string(PurchaseWeek) + "|" + std::to_string(WeeksTruncated) + "|";
+  std::string out = std::string(StockName) + "|" + ChartName + "|" + std::to_string(NumberWeeks) +
+                    "|" + std::to_string(PurchaseWeek) + "|" + std::to_string(WeeksTruncated) + "|";
   out.append(reinterpret_cast<const char*>(&PurchasePrice), sizeof PurchasePrice);
   for (int i = 0; i < NumberWeeks; ++i) {
     out += WeekDates[i].text;
@@ -50,7 +51,8 @@ std::string Loaded(const std::string& path, daily::LoadReport* report) {
 }
 
 std::string Write(const std::string& name, const std::string& text) {
-  const std::string path = testing::TempDir() + "vorlind-load-" + std::to_string(getpid()) + "-" + name;
+  const std::string path =
+      testing::TempDir() + "vorlind-load-" + std::to_string(getpid()) + "-" + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -59,16 +61,21 @@ TEST(LoadQuotes, WeeklyFilesLoadAsTheQuoteReaderReadsThem) {
   std::vector<std::string> paths;
   for (const char* folder : {"/samples", "/tests/data/quotes"})
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Source() + folder))
-      if (entry.is_regular_file() && entry.path().extension() != ".py" && entry.path().extension() != ".csv")
+      if (entry.is_regular_file() && entry.path().extension() != ".py" &&
+          entry.path().extension() != ".csv")
         paths.push_back(entry.path().string());
   ASSERT_GT(paths.size(), 20u);
   // Weekly files whose first lines look like a table's.
   std::string long_weekly = "Date,Volume,High,Low,Close\n";
-  for (int i = 0; i < 60000; ++i) long_weekly += WeekLine({1, 5, 88}, i, 2, 3, 4);  // more than the look-ahead
+  for (int i = 0; i < 60000; ++i)
+    long_weekly += WeekLine({1, 5, 88}, i, 2, 3, 4);  // more than the look-ahead
   paths.push_back(Write("long.txt", long_weekly));
-  paths.push_back(Write("note.txt", "Date,Volume,High,Low,Close\n**NAME** ACME\n01/05/88 1,000 12 11 11.5\n"));
-  paths.push_back(Write("wide.txt", "Date,Close" + std::string(100000, ',') + "\n01/05/88 1 2 3 4\n"));
-  paths.push_back(Write("nul.txt", std::string("Date,Close\n01/05/88 1\0 2 3 4\n01/12/88 1 2 3 4\n", 44)));
+  paths.push_back(
+      Write("note.txt", "Date,Volume,High,Low,Close\n**NAME** ACME\n01/05/88 1,000 12 11 11.5\n"));
+  paths.push_back(
+      Write("wide.txt", "Date,Close" + std::string(100000, ',') + "\n01/05/88 1 2 3 4\n"));
+  paths.push_back(
+      Write("nul.txt", std::string("Date,Close\n01/05/88 1\0 2 3 4\n01/12/88 1 2 3 4\n", 44)));
   for (const std::string& path : paths) {
     const std::string weekly = ReadWeekly(path);
     daily::LoadReport report;

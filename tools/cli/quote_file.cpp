@@ -9,7 +9,6 @@
 
 #include "platform/dos/host_file.h"
 #include "platform/pc/errors.h"
-#include "platform/pc/errors.h"
 
 namespace cli {
 
@@ -24,10 +23,10 @@ pc::FILE* open_quote_file(const char* path, std::string* reason) {
     return nullptr;
   }
   if (!S_ISREG(status.st_mode)) {
-    *reason = S_ISFIFO(status.st_mode)                               ? "not a regular file (a FIFO)"
-              : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)   ? "not a regular file (a device)"
-              : S_ISSOCK(status.st_mode)                             ? "not a regular file (a socket)"
-                                                                     : "not a regular file";
+    *reason = S_ISFIFO(status.st_mode)                             ? "not a regular file (a FIFO)"
+              : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "not a regular file (a device)"
+              : S_ISSOCK(status.st_mode)                           ? "not a regular file (a socket)"
+                                                                   : "not a regular file";
     return nullptr;
   }
   pc::FILE* file = dos::open_host_file(path);

@@ -18,7 +18,8 @@ bool take_table_option(int argc, const char* const* argv, int* index, TableArgs*
                        std::string* error) {
   const std::string_view arg = argv[*index];
   if (arg == "--day-first" || arg == "--month-first") {
-    const auto order = arg == "--day-first" ? daily::DateOrder::day_first : daily::DateOrder::month_first;
+    const auto order =
+        arg == "--day-first" ? daily::DateOrder::day_first : daily::DateOrder::month_first;
     if (args->table.order != daily::DateOrder::automatic && args->table.order != order)
       *error = "--day-first and --month-first: give one of them";
     args->table.order = order;
@@ -58,16 +59,19 @@ void print_table_notes(const char* program, const std::string& path, const daily
   for (const std::string& note : daily::ReportNotes(file.report))
     std::fprintf(stderr, "%s: %s: %s\n", program, path.c_str(), note.c_str());
   if (file.name_cut)
-    std::fprintf(stderr, "%s: %s: the name is cut to the %zu bytes a quote line holds\n", program, path.c_str(),
-                 daily::kNameMax);
+    std::fprintf(stderr, "%s: %s: the name is cut to the %zu bytes a quote line holds\n", program,
+                 path.c_str(), daily::kNameMax);
 }
 
 std::string no_week_reason(const daily::TableFile& file) {
   if (file.no_adjusted_close)
-    return "holds no week: --adjusted, but its header has no adjusted close column (name one with --columns "
+    return "holds no week: --adjusted, but its header has no adjusted close column (name one with "
+           "--columns "
            "adj_close=NAME)";
   if (file.header_recognised) {
-    std::string reason = "holds no week: its first line is the header of a price table, but no row after it could be read";
+    std::string reason =
+        "holds no week: its first line is the header of a price table, but no row after it could "
+        "be read";
     for (const std::string& note : daily::ReportNotes(file.report)) reason += "; " + note;
     return reason;
   }
@@ -77,7 +81,8 @@ std::string no_week_reason(const daily::TableFile& file) {
       names += (i == 0 ? "\"" : ", \"") + file.header_names[i] + "\"";
     if (file.header_names.size() > kNamesShown) names += ", ...";
     return "holds no week, and its first line names columns that no rule recognises (" + names +
-           "): say which is which with --columns date=NAME,close=NAME (and high, low, volume), for example "
+           "): say which is which with --columns date=NAME,close=NAME (and high, low, volume), for "
+           "example "
            "--columns date=Datum,high=Hoch,low=Tief,close=Schluss,volume=Volumen";
   }
   return "holds no week (no line with a date and values)";

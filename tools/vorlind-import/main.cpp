@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
   vorlind_import::Options options;
   std::string error;
   const cli::Command command = vorlind_import::parse_options(argc, argv, &options, &error);
-  if (int status = cli::answer(command, "vorlind-import", VORLIND_VERSION, vorlind_import::usage_text(), error);
+  if (int status = cli::answer(command, "vorlind-import", VORLIND_VERSION,
+                               vorlind_import::usage_text(), error);
       status >= 0)
     return status;
 
@@ -79,16 +80,19 @@ int main(int argc, char** argv) {
   if (!read.table) {
     // A little more of the file, to tell a weekly quote file by its weeks.
     std::array<char, kMaxLine + 1> piece;
-    for (int i = 0; i < 1000 && pc::fgets(piece.data(), static_cast<int>(piece.size()), file) != nullptr; ++i)
+    for (int i = 0;
+         i < 1000 && pc::fgets(piece.data(), static_cast<int>(piece.size()), file) != nullptr; ++i)
       read.read_already += piece.data();
   }
   pc::fclose(file);
   if (!read.table) {
     if (!read.header_recognised && LooksWeekly(read.read_already))
-      return fail(shown, "is a weekly quote file already: vorlind and vorlind-chart read it as it is");
+      return fail(shown,
+                  "is a weekly quote file already: vorlind and vorlind-chart read it as it is");
     std::string reason = cli::no_week_reason(read);
     if (!read.header_recognised && read.header_names.empty())
-      reason = "is not a daily price table (its first line is no header with a date and a close column)";
+      reason =
+          "is not a daily price table (its first line is no header with a date and a close column)";
     return fail(shown, reason);
   }
 
@@ -97,14 +101,16 @@ int main(int argc, char** argv) {
     const std::optional<std::size_t> week = daily::WeekOfPurchase(read.weeks, *options.bought);
     if (!week)
       return fail(shown, "--bought " + DayText(*options.bought) + " lies outside its weeks (" +
-                             DayText(read.weeks.front().date) + " to " + DayText(read.weeks.back().date) + ")");
+                             DayText(read.weeks.front().date) + " to " +
+                             DayText(read.weeks.back().date) + ")");
     double price = 0;
     if (options.price) {
       price = *options.price;
     } else if (read.report.bought) {
       price = read.report.bought->close;
     } else {
-      return fail(shown, "no row on or before " + DayText(*options.bought) + " gives the price: give --price");
+      return fail(shown, "no row on or before " + DayText(*options.bought) +
+                             " gives the price: give --price");
     }
     purchase = daily::Purchase{*week, price};
   }

@@ -33,8 +33,10 @@ bool ReadPrice(const std::string& text, double* price) {
 const char* usage_text() {
   static const std::string text =
       std::string(
-          "usage: vorlind-import [-o OUT] [--bought YYYY-MM-DD [--price P]] [table options] FILE|-\n"
-          "Reads a daily price table and writes the weekly quote file that vorlind reads: one line\n"
+          "usage: vorlind-import [-o OUT] [--bought YYYY-MM-DD [--price P]] [table options] "
+          "FILE|-\n"
+          "Reads a daily price table and writes the weekly quote file that vorlind reads: one "
+          "line\n"
           "a week (Monday to Sunday; volume summed, highest high, lowest low, last close).\n"
           "  -o OUT            write OUT (through a temporary file) instead of standard output\n"
           "  --bought DAY      mark the purchase after the week holding DAY (YYYY-MM-DD)\n"

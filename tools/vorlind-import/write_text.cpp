@@ -13,7 +13,8 @@ namespace vorlind_import {
 
 bool write_text(const std::string& path, const std::string& text, std::string* why) {
   if (path.empty()) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return true;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+      return true;
     *why = "standard output: cannot write";
     return false;
   }
@@ -38,7 +39,8 @@ bool write_text(const std::string& path, const std::string& text, std::string* w
   const bool closed = ::close(fd) == 0;
   if (written != text.size() || !closed) {
     ::unlink(temp.c_str());
-    *why = "cannot write " + path + ": " + std::strerror(written != text.size() ? write_errno : errno);
+    *why =
+        "cannot write " + path + ": " + std::strerror(written != text.size() ? write_errno : errno);
     return false;
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
