@@ -16,7 +16,7 @@ PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 # End-to-end tests: a real terminal, a real X server, a real browser, screenshots.
 TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux groff-base kitty \
                  chromium chromium-driver python3-selenium iproute2
-BENCH_PACKAGES := hyperfine gnuplot-nox time python3
+BENCH_PACKAGES := hyperfine gnuplot-nox time python3 xvfb xdotool
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The Debian package and its trial in a fresh Debian 12 root.
 PACKAGE_PACKAGES := dpkg-dev file debootstrap lintian

@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "picker/getfile.h"
 #include "platform/console.h"
 #include "platform/disk.h"
-#include "quotes/reader.h"
+#include "daily/load.h"
+#include "quotes/series.h"
 #include "text/fixed_text.h"
 #include "textwin/getkey.h"
 #include "textwin/iscolor.h"
@@ -44,6 +46,14 @@ Start DefaultPattern() {
                     (pattern[std::strlen(pattern) - 1] == '\\' || AppendText(pattern, sizeof pattern, "\\")) &&
                     AppendText(pattern, sizeof pattern, "*.*") && CopyText(path, sizeof path, pattern);
   return fits ? Start::ok : Start::too_long;
+}
+
+// The last part of a DOS path without its extension: "C:\STOCKS\ACME.CSV" gives "ACME".
+std::string FileStem(const char* dos_path) {
+  const char* name = std::strrchr(dos_path, '\\');
+  name = name != nullptr ? name + 1 : dos_path;
+  const char* dot = std::strrchr(name, '.');
+  return std::string(name, dot != nullptr ? static_cast<std::size_t>(dot - name) : std::strlen(name));
 }
 
 }  // namespace
@@ -104,7 +114,9 @@ int StockData() {
     getch();
     pc::exit(1);
   }
-  ReadQuoteFile(file);
+  // A daily price table charts as the weeks it gives, named by the file.
+  daily::LoadReport report;
+  daily::LoadQuotes(file, {{}, "", FileStem(path), FileStem(path)}, &report);
   settitlepath(path);
   if (WeeksTruncated) {
     clrscr();

@@ -61,3 +61,11 @@ function(vorlind_gtest name)
                ENVIRONMENT_MODIFICATION "VORLIND_SOURCE=set:${PROJECT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 30)
 endfunction()
+
+# What the shipped programs link: the C++ runtime inside them, which spares each start
+# the loader's work on libstdc++'s symbols (about half of their dynamic loading). The
+# sanitizer builds keep it shared, as their runtimes expect.
+add_library(vorlind_program INTERFACE)
+if(NOT VORLIND_SANITIZE AND NOT VORLIND_FUZZ)
+  target_link_options(vorlind_program INTERFACE -static-libstdc++ -static-libgcc)
+endif()

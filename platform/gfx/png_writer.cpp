@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace gfx {
@@ -56,6 +57,26 @@ struct Deflater {
   Deflater& operator=(const Deflater&) = delete;
 };
 
+// One row after its filter byte, as its own indexes or minus the row above, eight
+// bytes a step: each byte masked to the palette, then the bytes subtracted apart
+// (0x80 set in each minuend byte stops a borrow from crossing into the next byte;
+// the xor takes it off again, leaving each byte's difference modulo 256).
+void filter_row(std::uint8_t* to, const std::uint8_t* row, const std::uint8_t* above,
+                std::size_t w) {
+  constexpr std::uint8_t kMask = kColours - 1;
+  constexpr std::uint64_t kMasks = 0x0101010101010101ULL * kMask, kHigh = 0x8080808080808080ULL;
+  std::size_t x = 0;
+  for (; x + 8 <= w; x += 8) {
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, row + x, 8);
+    if (above != nullptr) std::memcpy(&b, above + x, 8);
+    const std::uint64_t d = (((a & kMasks) | kHigh) - (b & kMasks)) ^ kHigh;
+    std::memcpy(to + x, &d, 8);
+  }
+  for (; x < w; ++x)
+    to[x] = static_cast<std::uint8_t>((row[x] & kMask) - (above == nullptr ? 0 : above[x] & kMask));
+}
+
 // Rows of the picture are the source rows `stride` apart, each `repeat` times.
 bool encode(const std::uint8_t* first, int stride, int width, int height, int repeat,
             const std::array<machine::Rgb, 16>& palette, std::string& out) {
@@ -66,19 +87,20 @@ bool encode(const std::uint8_t* first, int stride, int width, int height, int re
   // The rows as PNG filters them, each after its filter byte: the first as it is, the
   // others minus the row above. The mask is the palette check: every index names an
   // entry of the sixteen, the same one it always named (index % 16).
-  thread_local std::vector<std::uint8_t> rows;
-  rows.resize((w + 1) * static_cast<std::size_t>(height));
-  std::uint8_t* to = rows.data();
+  // Scratch kept for the run and never cleared: every byte is written before it is read.
+  const std::size_t size = (w + 1) * static_cast<std::size_t>(height);
+  thread_local std::unique_ptr<std::uint8_t[]> rows, packed;
+  thread_local std::size_t rows_size = 0, packed_size = 0;
+  if (rows_size < size) {
+    rows = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    rows_size = size;
+  }
+  std::uint8_t* to = rows.get();
   const std::uint8_t* above = nullptr;
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* row = first + static_cast<std::ptrdiff_t>(y / repeat) * stride;
     *to++ = above == nullptr ? 0 : 2;
-    if (above == nullptr) {
-      for (std::size_t x = 0; x < w; ++x) to[x] = row[x] & (kColours - 1);
-    } else {
-      for (std::size_t x = 0; x < w; ++x)
-        to[x] = static_cast<std::uint8_t>((row[x] & (kColours - 1)) - (above[x] & (kColours - 1)));
-    }
+    filter_row(to, row, above, w);
     to += w;
     above = row;
   }
@@ -90,27 +112,29 @@ bool encode(const std::uint8_t* first, int stride, int width, int height, int re
   std::size_t at = open_chunk(out, "IHDR");
   put_u32(out, static_cast<std::uint32_t>(width));
   put_u32(out, static_cast<std::uint32_t>(height));
-  out.append("\x08\x03\x00\x00\x00",
-             5);  // 8 bits, palette, deflate, adaptive filters, no interlace
+  // 8 bits, palette, deflate, adaptive filters, no interlace.
+  out.append("\x08\x03\x00\x00\x00", 5);
   close_chunk(out, at);
   at = open_chunk(out, "PLTE");
   for (const machine::Rgb& c : palette)
     out += {static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b)};
   close_chunk(out, at);
-  // Packed straight into the picture: one IDAT as large as zlib's bound, cut to size.
   at = open_chunk(out, "IDAT");
   z_stream& z = deflater.stream;
-  const uLong bound = deflateBound(&z, static_cast<uLong>(rows.size()));
-  out.resize(at + 4 + bound);
-  z.next_in = rows.data();
-  z.avail_in = static_cast<uInt>(rows.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data() + at + 4);
+  const uLong bound = deflateBound(&z, static_cast<uLong>(size));
+  if (packed_size < bound) {
+    packed = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
+    packed_size = bound;
+  }
+  z.next_in = rows.get();
+  z.avail_in = static_cast<uInt>(size);
+  z.next_out = packed.get();
   z.avail_out = static_cast<uInt>(bound);
   if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
     out.resize(start);
     return false;
   }
-  out.resize(at + 4 + z.total_out);
+  out.append(reinterpret_cast<const char*>(packed.get()), z.total_out);
   close_chunk(out, at);
   at = open_chunk(out, "IEND");
   close_chunk(out, at);

@@ -86,6 +86,30 @@ TEST_F(LoadDialogue, ReadsTheChosenFileAndClosesTheSplash) {
   EXPECT_EQ(Capture(machine::state()).rows[0], test::kBlankRow) << "splash closed";
 }
 
+// A daily price table charts as the weeks it gives, named after the file; one that gives
+// no week is a file without weeks, as any other.
+TEST_F(LoadDialogue, ReadsADailyTableAsItsWeeks) {
+  tree.file("ACME.CSV",
+            "Date,Open,High,Low,Close,Volume\n2024-12-23,10,11,9,10,100\n2024-12-27,11,13,11,12.5,400\n"
+            "2024-12-30,12,14,12,13,500\n");
+  tree.file("EMPTY.CSV", "Date,Open,High,Low,Close,Volume\n");
+  test::InDirectory in(tree.root());
+  // "..", ACME.CSV, EMPTY.CSV.
+  Attach({{"{Down}{Enter}"}});
+  EXPECT_EQ(StockData(), 1);
+  ASSERT_EQ(NumberWeeks, 2);
+  EXPECT_STREQ(StockName, " ACME\n");
+  EXPECT_STREQ(WeekDates[0].text, "12/27/24");
+  EXPECT_EQ(data[0].vol, 500);
+  EXPECT_EQ(data[0].low, 9);
+  EXPECT_EQ(data[1].last, 13);
+  WindowCloseAll();
+  Attach({{"{Down}{Down}{Enter}"}});
+  EXPECT_EQ(StockData(), 1);
+  EXPECT_EQ(NumberWeeks, 0);
+  EXPECT_EQ(data, nullptr);
+}
+
 TEST_F(LoadDialogue, ManyWeeksAreCutWithAMessage) {
   std::string text;
   for (int i = 0; i < 32800; ++i) text += WeekLine({1, 4, 88}, 100, 10, 9, 9.5);

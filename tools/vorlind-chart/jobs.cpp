@@ -1,13 +1,16 @@
 // Planning and running the jobs of vorlind-chart.
 #include "tools/vorlind-chart/jobs.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "platform/pc/escape.h"
 #include "quotes/reader.h"
@@ -19,6 +22,10 @@
 namespace vorlind_chart {
 
 namespace {
+
+constexpr int kForwarded[3] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t ending_signal = 0;
+extern "C" void note_ending(int signal_number) { ending_signal = signal_number; }
 
 int fail(const std::string& path, const std::string& reason) {
   std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::escaped_text(path).c_str(),
@@ -88,15 +95,16 @@ bool plan_jobs(const Options& options, std::vector<Job>* jobs) {
 int run_job(const Job& job, const Options& options) {
   const std::string& path = job.quote_file;
   std::string reason;
-  if (!load_quote_file(path, options.window, &reason)) return fail(path, reason);
-  if (WeeksTruncated)
+  daily::TableFile table;
+  if (!load_quote_file(path, options.window, options.table, &table, &reason)) return fail(path, reason);
+  cli::print_table_notes("vorlind-chart", machine::escaped_text(path), table);
+  if (WeeksTruncated && !table.table)
     std::fprintf(stderr,
                  "vorlind-chart: %s: warning: only the first %d weeks were read; the rest is left "
                  "out\n",
                  machine::escaped_text(path).c_str(), kMaxWeeks);
   if (NumberWeeks == 0)
-    return fail(path, options.window.any() ? "holds no week in the weeks asked for"
-                                           : "holds no week (no line with a date and values)");
+    return fail(path, options.window.any() ? "holds no week in the weeks asked for" : cli::no_week_reason(table));
   if (!job.csv.empty() && !write_text(job.csv, series_csv())) return 1;
   if (!job.json.empty() && !write_text(job.json, series_json())) return 1;
   if (job.price_png.empty() && job.flow_png.empty()) return 0;
@@ -109,19 +117,38 @@ int run_in_processes(const std::vector<Job>& jobs, const Options& options, int a
       !jobs.empty() && (!jobs.front().price_png.empty() || !jobs.front().flow_png.empty());
   if (charts) start_graphics();
   std::fflush(nullptr);  // nothing buffered is written twice by the children
-  int running = 0, status = 0;
-  auto reap = [&]() {
+
+  // A signal that ends the run ends the processes of the files too (each removes its
+  // temporary file), then this one, by the same signal.
+  struct sigaction record {
+  }, before[3];
+  record.sa_handler = note_ending;
+  sigemptyset(&record.sa_mask);
+  for (int i = 0; i < 3; ++i) ::sigaction(kForwarded[i], &record, &before[i]);
+  const auto restore_handlers = [&before]() {
+    for (int i = 0; i < 3; ++i) ::sigaction(kForwarded[i], &before[i], nullptr);
+  };
+
+  std::set<pid_t> running;
+  int status = 0;
+  const auto reap = [&]() {
     int child = 0;
-    while (::wait(&child) < 0)
+    pid_t pid;
+    while ((pid = ::wait(&child)) < 0) {
       if (errno != EINTR) return;
-    --running;
+      if (ending_signal != 0)
+        for (const pid_t p : running) ::kill(p, ending_signal);
+    }
+    running.erase(pid);
     if (!WIFEXITED(child) || WEXITSTATUS(child) != 0) status = 1;
   };
   for (const Job& job : jobs) {
-    if (running == at_once) reap();
+    if (ending_signal != 0) break;
+    if (static_cast<int>(running.size()) == at_once) reap();
     const pid_t pid = ::fork();
     if (pid == 0) {
-      const int done = run_job(job, options);
+      restore_handlers();
+      const int done = ending_signal != 0 ? 1 : run_job(job, options);
       std::fflush(nullptr);
       std::_Exit(done);
     }
@@ -130,9 +157,16 @@ int run_in_processes(const std::vector<Job>& jobs, const Options& options, int a
       status = 1;
       continue;
     }
-    ++running;
+    running.insert(pid);
   }
-  while (running > 0) reap();
+  if (ending_signal != 0)
+    for (const pid_t p : running) ::kill(p, ending_signal);
+  while (!running.empty()) reap();
+  restore_handlers();
+  if (const int signal_number = ending_signal; signal_number != 0) {
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+  }
   return status;
 }
 
