@@ -58,6 +58,11 @@ std::string FileStem(const char* dos_path) {
 
 }  // namespace
 
+void ReadChosenFile(pc::FILE* file, const char* dos_path) {
+  daily::LoadReport report;
+  daily::LoadQuotes(file, {{}, "", FileStem(dos_path), FileStem(dos_path)}, &report);
+}
+
 int StockData() {
   const int* ia_color = IsColor() != 0 ? kColourAttributes : kMonoAttributes;
 
@@ -114,9 +119,7 @@ int StockData() {
     getch();
     pc::exit(1);
   }
-  // A daily price table charts as the weeks it gives, named by the file.
-  daily::LoadReport report;
-  daily::LoadQuotes(file, {{}, "", FileStem(path), FileStem(path)}, &report);
+  ReadChosenFile(file, path);
   settitlepath(path);
   if (WeeksTruncated) {
     clrscr();

@@ -1,5 +1,6 @@
 #!/bin/sh
-# vorlind on the headless display picks a daily sample in the picker and charts it.
+# vorlind on the headless display picks a daily sample in the picker and charts it, and
+# charts one named on its command line.
 set -eu
 bin=${VORLIND_BIN:?}
 source=${VORLIND_SOURCE:?}
@@ -24,4 +25,9 @@ case "$kinds" in
   *) fail "screens: $kinds" ;;
 esac
 [ "$(grep -c '^--- screen [0-9]*, graphics' "$dir/screens")" -eq 2 ] || fail "screens: $kinds"
+# Named on the command line, it is charted first too.
+rm -f "$dir/screens"
+printf '%s' 'xx{Esc}' | VORLIND_DISPLAY=headless VORLIND_HEADLESS_SCREENS="$dir/screens" \
+  PATH="$bin:$PATH" timeout 20 vorlind wayne.csv >"$dir/out" 2>"$dir/err" || fail "vorlind wayne.csv: $(cat "$dir/err")"
+[ "$(grep -c '^--- screen [0-9]*, graphics' "$dir/screens")" -eq 2 ] || fail "vorlind wayne.csv drew no charts"
 echo "daily run: ok"
