@@ -237,7 +237,11 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
         self->drop();
         return;
       }
-      self->ws_.async_ping({}, [self](beast::error_code) {});
+      // One ping at a time: a page that does not read still has the last one queued.
+      if (!self->pinging_) {
+        self->pinging_ = true;
+        self->ws_.async_ping({}, [self](beast::error_code) { self->pinging_ = false; });
+      }
       self->arm_ping();
     });
   }
@@ -288,7 +292,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   std::vector<Message> outbox_;
   std::size_t next_ = 0;
   bool open_ = false, writing_ = false, closing_ = false, closed_ = false;
-  bool told_end_ = false, counted_ = false, answered_ = false;
+  bool told_end_ = false, counted_ = false, answered_ = false, pinging_ = false;
   int missed_ = 0;
 };
 
