@@ -57,6 +57,8 @@ fi
 rmdir "$empty/home"
 # A copy with no driver files anywhere names where it looked.
 mkdir "$empty/bin" && cp "$vorlind" "$empty/bin/"
+# An emulated cross build's program (scripts/emulated-programs.sh) has its body beside it.
+[ ! -f "$vorlind.aarch64" ] || cp "$vorlind.aarch64" "$empty/bin/"
 vorlind=$empty/bin/vorlind
 run "no driver files" 1 'x' "$empty" "/usr/bin:/bin"
 same "no driver files" $'Error in Graph Mode - *.bgi files must be on path\nSearched: '"$empty, /usr/bin, /bin, $empty/bin"$'\n'

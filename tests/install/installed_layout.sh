@@ -24,7 +24,11 @@ for f in bin/vorlind bin/vorlind-chart share/vorlind/egavga.bgi share/vorlind/cg
   share/doc/vorlind/copyright share/doc/vorlind/changelog.gz share/man/man1/vorlind.1.gz; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
-extra=$(cd "$prefix/bin" && ls | grep -vx -e vorlind -e vorlind-chart)
+# An emulated cross build's programs (scripts/emulated-programs.sh) need their bodies.
+for body in "$build"/bin/vorlind.aarch64 "$build"/bin/vorlind-chart.aarch64; do
+  [ ! -f "$body" ] || cp "$body" "$prefix/bin/"
+done
+extra=$(cd "$prefix/bin" && ls | grep -v '\.aarch64$' | grep -vx -e vorlind -e vorlind-chart)
 [ -z "$extra" ] || fail "bin/ holds more than the programs: $extra"
 
 mkdir "$home/links" && ln -s "$prefix/bin/vorlind-chart" "$home/links/vorlind-chart" &&
