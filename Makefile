@@ -17,7 +17,7 @@ PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 # End-to-end tests: a real terminal, a real X server, a real browser, screenshots.
 TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux groff-base kitty \
                  chromium chromium-driver python3-selenium iproute2
-BENCH_PACKAGES := hyperfine gnuplot-nox time python3
+BENCH_PACKAGES := hyperfine gnuplot-nox time python3 xvfb xdotool
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The Debian package and its trial in a fresh Debian 12 root.
 PACKAGE_PACKAGES := dpkg-dev file debootstrap lintian
@@ -46,7 +46,8 @@ test-deps: deps
 	@scripts/deps.sh $(TEST_PACKAGES)
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIND_WERROR=ON >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIND_WERROR=ON \
+	  -DVORLIND_ASSERTS=OFF >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -90,7 +91,8 @@ test-arm64: arm64-build test-deps
 	tests/extended/same_outputs.py $(ARM64)/same-outputs $(BUILD)/bin/vorlind-chart $(ARM64)/bin/vorlind-chart
 
 sanitize: test-deps
-	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVORLIND_WERROR=ON -DVORLIND_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVORLIND_WERROR=ON -DVORLIND_SANITIZE=ON \
+	  -DVORLIND_ASSERTS=ON >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 	$(SAN_ENV) ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 

@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "picker/getfile.h"
 #include "platform/console.h"
 #include "platform/disk.h"
-#include "quotes/reader.h"
+#include "daily/load.h"
+#include "quotes/series.h"
 #include "text/fixed_text.h"
+#include "textwin/getkey.h"
 #include "textwin/iscolor.h"
 #include "textwin/window.h"
 
@@ -31,22 +34,34 @@ constexpr const char* kIdentity[3] = {
     "Kingsbridge TQ7 1AB",
 };
 
-// The current drive and directory as "C:\DIR\*.*"; false when it cannot be read or
-// would not fit the path buffer.
-bool DefaultPattern() {
+// The current drive and directory as "C:\DIR\*.*" in path, or why there is none.
+enum class Start { ok, unreadable, too_long };
+Start DefaultPattern() {
   char directory[kMaxDirectory];
   const int drive = getdisk();
-  if (getcurdir(drive + 1, directory) != 0) return false;
+  if (getcurdir(drive + 1, directory) != 0) return Start::unreadable;
   char pattern[kPathSize] = "x:\\";
   pattern[0] = static_cast<char>('A' + drive);
-  if (!AppendText(pattern, sizeof pattern, directory)) return false;
-  const bool separated = pattern[std::strlen(pattern) - 1] == '\\';
-  if (!separated && !AppendText(pattern, sizeof pattern, "\\")) return false;
-  if (!AppendText(pattern, sizeof pattern, "*.*")) return false;
-  return CopyText(path, sizeof path, pattern);
+  const bool fits = AppendText(pattern, sizeof pattern, directory) &&
+                    (pattern[std::strlen(pattern) - 1] == '\\' || AppendText(pattern, sizeof pattern, "\\")) &&
+                    AppendText(pattern, sizeof pattern, "*.*") && CopyText(path, sizeof path, pattern);
+  return fits ? Start::ok : Start::too_long;
+}
+
+// The last part of a DOS path without its extension: "C:\STOCKS\ACME.CSV" gives "ACME".
+std::string FileStem(const char* dos_path) {
+  const char* name = std::strrchr(dos_path, '\\');
+  name = name != nullptr ? name + 1 : dos_path;
+  const char* dot = std::strrchr(name, '.');
+  return std::string(name, dot != nullptr ? static_cast<std::size_t>(dot - name) : std::strlen(name));
 }
 
 }  // namespace
+
+void ReadChosenFile(pc::FILE* file, const char* dos_path) {
+  daily::LoadReport report;
+  daily::LoadQuotes(file, {{}, "", FileStem(dos_path), FileStem(dos_path)}, &report);
+}
 
 int StockData() {
   const int* ia_color = IsColor() != 0 ? kColourAttributes : kMonoAttributes;
@@ -61,16 +76,22 @@ int StockData() {
     cputs(kIdentity[row]);
   }
 
-  if (!DefaultPattern()) {
-    clrscr();
-    cputs("Cannot read the current directory,");
-    gotoxy(1, 2);
-    cputs("or its path is too long.");
-    pc::exit(1);
+  switch (DefaultPattern()) {
+    case Start::ok: break;
+    case Start::unreadable:
+      clrscr();
+      pc::perror("Cannot read the current directory");
+      pc::exit(1);
+    case Start::too_long:
+      clrscr();
+      cputs("The current directory's path is too long");
+      gotoxy(1, 2);
+      cprintf("for the picker (%d characters).", kPathSize - 1);
+      pc::exit(1);
   }
 
   const int ans = FindFile(path, FileSortFunction, SelectFunction, ia_color + 2);
-  if (ans == 27) return 27;
+  if (ans == kKeyEscape) return kKeyEscape;
   if (ans == 0) {
     // Nothing to show: a folder that could not be listed is a failure with its reason; an
     // empty drive ends the run as Escape does, saying so.
@@ -84,7 +105,7 @@ int StockData() {
     const char* name = std::strrchr(path, '\\');
     const int folder = name != nullptr ? static_cast<int>(name - path) + 1 : 0;
     std::snprintf(ClosingNote, sizeof ClosingNote, "%.*s holds no files.\r\n", folder, path);
-    return 27;
+    return kKeyEscape;
   }
 
   pc::FILE* file = pc::fopen(path, "rt");
@@ -98,7 +119,7 @@ int StockData() {
     getch();
     pc::exit(1);
   }
-  ReadQuoteFile(file);
+  ReadChosenFile(file, path);
   settitlepath(path);
   if (WeeksTruncated) {
     clrscr();

@@ -7,7 +7,7 @@
 #include "app/load_dialogue.h"
 #include "platform/disk.h"
 #include "platform/program.h"
-#include "quotes/reader.h"
+#include "quotes/series.h"
 
 namespace program {
 
@@ -27,7 +27,7 @@ bool open_first(const char* dos_path, std::string* reason) {
     *reason = "cannot be opened";
     return false;
   }
-  ReadQuoteFile(file);
+  ReadChosenFile(file, dos_path);
   if (NumberWeeks == 0) {
     *reason = "holds no week (no line with a date and values)";
     return false;

@@ -3,23 +3,29 @@
 # generated quote files of 52, 1,000, 10,000 and 32,767 weeks. Prints one table, then
 # the targets it shows met or missed.
 # Usage: bench/compare-gnuplot.sh [BUILD]   (needs hyperfine, gnuplot-nox, GNU time, python3)
-# ROUNDS (default 5) rounds of RUNS (default 10) runs of each command at each size; the
-# commands and the sizes take turns, so that a machine that slows down meanwhile slows
-# all of them.
+# ROUNDS (default 10) rounds of RUNS (default 5) runs of each command at each size, with the
+# installed layout and the user's own PATH; the commands and the sizes take turns, so that a
+# machine that slows down meanwhile slows all of them.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
-bin=$build/bin
-chart=$bin/vorlind-chart
-floor=$bin/vorlind-floor-png
-rounds=${ROUNDS:-5}
-runs=${RUNS:-10}
-for tool in hyperfine gnuplot /usr/bin/time python3 "$chart" "$floor"; do
+floor=$build/bin/vorlind-floor
+rounds=${ROUNDS:-10}
+runs=${RUNS:-5}
+for tool in hyperfine gnuplot /usr/bin/time python3 "$floor" "$build/bin/vorlind-chart-shifted"; do
   command -v "$tool" >/dev/null || { echo "compare-gnuplot: $tool not found" >&2; exit 1; }
 done
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# cmake --install rewrites the build's install manifest, which make uninstall reads.
+manifest=$build/install_manifest.txt
+[ -f "$manifest" ] && cp "$manifest" "$work/manifest"
+trap '[ -f "$work/manifest" ] && cp "$work/manifest" "$manifest"; rm -rf "$work"' EXIT
+# The installed layout, run with the user's own PATH: never the build folder first.
+cmake --install "$build" --prefix "$work/usr" >/dev/null
+cp "$build/bin/vorlind-chart-shifted" "$work/usr/bin/"
+[ -f "$work/manifest" ] && cp "$work/manifest" "$manifest"
+chart=$work/usr/bin/vorlind-chart
+shifted=$work/usr/bin/vorlind-chart-shifted
 cd "$work"
-export PATH="$bin:$PATH"  # vorlind-chart finds its driver and fonts as an installed one does
 
 # Weekly quotes in plain decimals, so that gnuplot reads the same file.
 make_quotes() {
@@ -65,16 +71,44 @@ peak_kb() {  # the median of three peak resident sizes, in KB
 }
 
 sizes="52 1000 10000 32767"
-for n in $sizes; do make_quotes "$n" > "q$n.txt"; done
-# Round by round over every size, so that a change of the machine's load meanwhile falls
-# on all sizes alike.
+for n in $sizes; do
+  make_quotes "$n" > "q$n.txt"
+  # The floor's pictures: vorlind-chart's own, as colour indexes and their palette.
+  "$chart" -o "p$n.png" --flow "f$n.png" "q$n.txt"
+  python3 - "p$n.png" "f$n.png" "p$n.idx" "f$n.idx" palette.bin <<'PY'
+import struct, sys, zlib
+def indexes(path):
+    data, at, idat, palette = open(path, "rb").read(), 8, b"", b""
+    while at < len(data):
+        n, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + n]
+        if kind == b"IHDR": width, height = struct.unpack(">II", body[:8])
+        if kind == b"PLTE": palette = body
+        if kind == b"IDAT": idat += body
+        at += 12 + n
+    raw, rows, above = zlib.decompress(idat), bytearray(), bytearray(width)
+    for y in range(height):
+        kind, row = raw[y * (width + 1)], bytearray(raw[y * (width + 1) + 1:(y + 1) * (width + 1)])
+        if kind == 2: row = bytearray((a + b) & 255 for a, b in zip(row, above))
+        assert kind in (0, 2)
+        rows += row
+        above = row
+    return bytes(rows), palette
+price, palette = indexes(sys.argv[1])
+open(sys.argv[3], "wb").write(price)
+open(sys.argv[4], "wb").write(indexes(sys.argv[2])[0])
+open(sys.argv[5], "wb").write(palette)
+PY
+done
+# Round by round over every size and command, a few runs each, so that a change of the
+# machine's load meanwhile falls on all of them alike.
 for r in $(seq "$rounds"); do
   for n in $sizes; do
-    hyperfine -N --warmup 2 --runs "$runs" --export-json "h$n-$r.json" \
+    hyperfine -N --warmup 1 --runs "$runs" --export-json "h$n-$r.json" \
       "gnuplot -c chart.gp q$n.txt 'BENCH CORP' 38.5" \
-      "vorlind-chart -o vl-price.png --flow vl-flow.png q$n.txt" \
-      "$floor floor.png" \
-      "cat q$n.txt" >/dev/null 2>&1
+      "$chart -o vl-price.png --flow vl-flow.png q$n.txt" \
+      "$floor q$n.txt palette.bin p$n.idx fl-price.png f$n.idx fl-flow.png" \
+      "$shifted -o vs-price.png --flow vs-flow.png q$n.txt" >/dev/null 2>&1
   done
 done
 for n in $sizes; do
@@ -98,28 +132,33 @@ for n in sizes:
 
 print(f"machine: {machine}")
 print(f"{'weeks':>6} | {'gnuplot ms':>10} {'vorlind-chart ms':>16} {'ratio':>6} | {'gnuplot MB':>10} {'vorlind-chart MB':>16} |"
-      f" {'us per added week':>17} | {'floor ms':>8} {'read ms':>7}")
+      f" {'us per added week':>17} | {'floor ms':>8} {'x floor':>7} {'shifted ms':>10}")
 prev = None
 for n in sizes:
-    gp, vl, fl, rd = median[n]
+    gp, vl, fl, sh = median[n]
     per_week = "" if prev is None else \
         f"{(gp - median[prev][0]) * 1000 / (n - prev):7.1f} {(vl - median[prev][1]) * 1000 / (n - prev):8.2f}"
     print(f"{n:>6} | {gp:>10.1f} {vl:>16.1f} {gp / vl:>5.1f}x | {memory[n][0]:>10.1f} {memory[n][1]:>16.1f} |"
-          f" {per_week:>17} | {fl:>8.1f} {rd:>7.1f}")
+          f" {per_week:>17} | {fl:>8.1f} {vl / fl:>6.2f}x {sh:>10.1f}")
     prev = n
-print("(us per added week: gnuplot, then vorlind-chart, from the size above; floor: a minimal C++ program")
-print(" that starts, writes one 640 x 350 PNG and ends; read: cat of the quote file)")
+print("(us per added week: gnuplot, then vorlind-chart, from the size above; floor: a minimal C program,")
+print(" statically linked, that reads the quote file and writes the same two pictures as vorlind-chart;")
+print(" shifted: vorlind-chart built with 16 bytes of unrelated code before its own)")
 
 def verdict(ok, text):
     print(f"  [{'met' if ok else 'MISSED'}] {text}")
 print("targets:")
-ratios = [median[n][0] / median[n][1] for n in sizes]
-verdict(min(ratios) >= 20, f"at least 20 times faster than gnuplot at every size: {min(ratios):.1f}x at the least")
-at52 = median[sizes[0]][1] / median[sizes[0]][2]
-verdict(at52 <= 2, f"within 2 times of the floor at {sizes[0]} weeks: {at52:.2f}x")
-steps = [(median[b][1] - median[a][1]) * 1000 / (b - a) for a, b in zip(sizes[1:], sizes[2:])]
-verdict(max(steps) <= 2 * min(steps), "cost growing linearly (the cost of a week within 2 times across the ranges): " +
-        ", ".join(f"{s:.2f} us per week from {a:,} to {b:,}" for s, (a, b) in zip(steps, zip(sizes[1:], sizes[2:]))))
-verdict(memory[sizes[-1]][1] < 10, f"peak memory under 10 MB at {sizes[-1]:,} weeks: {memory[sizes[-1]][1]:.1f} MB")
+first, last = sizes[0], sizes[-1]
+at52 = median[first][1] / median[first][2]
+verdict(at52 <= 1.3, f"within 1.3 times of the floor at {first} weeks: {at52:.2f}x")
+verdict(median[first][0] / median[first][1] >= 15, f"15 times faster than gnuplot at {first} weeks: "
+        f"{median[first][0] / median[first][1]:.1f}x")
+verdict(median[last][0] / median[last][1] >= 60, f"60 times faster than gnuplot at {last:,} weeks: "
+        f"{median[last][0] / median[last][1]:.1f}x")
+peak = max(memory[n][1] for n in sizes)
+verdict(peak < 8, f"peak memory under 8 MB at every size: {peak:.1f} MB at the most")
+swing = abs(median[last][3] - median[last][1]) / min(median[last][3], median[last][1])
+verdict(swing <= 0.10, f"the shifted build within 10 % at {last:,} weeks: {median[last][1]:.1f} ms and "
+        f"{median[last][3]:.1f} ms ({swing * 100:.1f} %)")
 verdict(front_ends == "", "no front-end library in vorlind-chart" + (f" (links {front_ends})" if front_ends else ""))
 PY

@@ -16,7 +16,15 @@ inline int Truncate(Extended value) {
   if (ext::IsNan(value)) return 0;
   if (value >= kPixelLimit) return kPixelLimit;
   if (value <= -kPixelLimit) return -kPixelLimit;
-  return static_cast<int>(value);
+  // The x87 truncation needs a control-word switch around each conversion, whose cost
+  // swung by a third with code alignment; SSE2's truncation of the value rounded to a
+  // double does not, and where that rounding reached the next integer away from zero
+  // (|value| < 2^15: it moves by 2^-38 at most) one step back gives the same result.
+  const double rounded = static_cast<double>(value);
+  int whole = static_cast<int>(rounded);
+  if (value > 0 && static_cast<Extended>(whole) > value) --whole;
+  if (value < 0 && static_cast<Extended>(whole) < value) ++whole;
+  return whole;
 }
 
 // Week position p on the shared horizontal scale.

@@ -4,7 +4,7 @@ include(GNUInstallDirs)
 
 # Man pages compressed, as Debian keeps them.
 set(man_pages)
-foreach(page vorlind.1 vorlind-chart.1)
+foreach(page vorlind.1 vorlind-chart.1 vorlind-import.1)
   set(source ${PROJECT_SOURCE_DIR}/docs/man/${page})
   set(packed ${CMAKE_BINARY_DIR}/man/${page}.gz)
   add_custom_command(OUTPUT ${packed}
@@ -54,7 +54,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "the weekly flow, and draws a price and volume chart and then a flow chart. The\n"
   "file is picked in framed text windows. It runs in the terminal (with sixel or\n"
   "kitty images where the terminal shows them) or in a window of its own.\n"
-  "vorlind-chart writes the same charts as PNG and the series as CSV or JSON.")
+  "vorlind-chart writes the same charts as PNG and the series as CSV or JSON. Both\n"
+  "read the daily price tables that brokers and data sites export as the weeks they\n"
+  "give; vorlind-import turns such a table into a weekly quote file.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -1,7 +1,8 @@
 # Compiler settings shared by every target of the project.
 option(VORLIND_WERROR "Treat warnings as errors" OFF)
 option(VORLIND_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-option(VORLIND_ASSERTS "Check internal invariants hard (test builds)" ON)
+# Off in the shipped build; the sanitizer and fuzz builds turn them on.
+option(VORLIND_ASSERTS "Check internal invariants hard (test builds)" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -60,3 +61,11 @@ function(vorlind_gtest name)
                ENVIRONMENT_MODIFICATION "VORLIND_SOURCE=set:${PROJECT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 30)
 endfunction()
+
+# What the shipped programs link: the C++ runtime inside them, which spares each start
+# the loader's work on libstdc++'s symbols (about half of their dynamic loading). The
+# sanitizer builds keep it shared, as their runtimes expect.
+add_library(vorlind_program INTERFACE)
+if(NOT VORLIND_SANITIZE AND NOT VORLIND_FUZZ)
+  target_link_options(vorlind_program INTERFACE -static-libstdc++ -static-libgcc)
+endif()

@@ -12,7 +12,7 @@ mkdir -p "$build" && build=$(cd "$build" && pwd)
 source=$(pwd)
 jobs=${FUZZ_JOBS:-$(nproc)}
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIND_FUZZ=ON >/dev/null || exit 1
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIND_FUZZ=ON -DVORLIND_ASSERTS=ON >/dev/null || exit 1
 cmake --build "$build" --target fuzz_targets -j "$(nproc)" >"$build/fuzz-build.log" 2>&1 ||
   { tail -30 "$build/fuzz-build.log"; exit 1; }
 read -r -a all <"$build/fuzz-targets.txt"

@@ -19,6 +19,7 @@ void AppendShortest(std::string& out, double value) {
 
 // value rounded to digits significant digits, as the reader reads that text back.
 double Rounded(double value, int digits) {
+  if (digits >= kRoundTripDigits) return value;  // every double has a form this short
   std::array<char, 40> buffer;
   auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                               std::chars_format::general, digits);

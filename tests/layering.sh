@@ -24,7 +24,7 @@ refuse() {
   fi
 }
 
-for folder in app quotes charts textwin picker text; do
+for folder in app quotes daily charts textwin picker text; do
   refuse $folder "past the platform headers" "$libraries|$posix|platform/(pc|gfx|dos|frontends)/"
 done
 # The extended arithmetic stands on the standard library alone, so every machine has it.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/check.h"
 #include "platform/console.h"
 #include "textwin/tile.h"
 
@@ -51,9 +52,9 @@ std::size_t CellBytes(const WindowRecord* r) {
 // The links must stay a proper doubly linked list from the top down.
 void CheckStack() {
   if (TopWindow == nullptr) return;
-  if (TopWindow->Above != nullptr) std::abort();
+  VORLIND_CHECK(TopWindow->Above == nullptr);
   for (const WindowRecord* r = TopWindow; r->Below != nullptr; r = r->Below)
-    if (r->Below->Above != r) std::abort();
+    VORLIND_CHECK(r->Below->Above == r);
 }
 #else
 void CheckStack() {}

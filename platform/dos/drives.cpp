@@ -126,6 +126,11 @@ int drive_count() {
 }
 
 bool drive_root(int drive, std::string* root) {
+  // C: needs no table: every path the driver search walks is on it.
+  if (drive == kRootDrive) {
+    *root = "/";
+    return true;
+  }
   ensure_read();
   const Drives& d = drives();
   if (drive == kHomeDrive) {

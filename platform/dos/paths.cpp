@@ -40,6 +40,25 @@ std::string join(const std::string& root, const std::string& name) {
   return root == "/" ? "/" + name : root + "/" + name;
 }
 
+// Names of folders whose siblings cannot be listed (a parent of mode 0711, as home
+// folders often are) get the alias of their own name alone; they are found again by it
+// here, since their folder cannot be read to find them.
+struct KnownAlias {
+  std::string folder, alias, real;
+};
+std::vector<KnownAlias>& known_aliases() {
+  static std::vector<KnownAlias> known;
+  return known;
+}
+bool known_alias(const std::string& folder, std::string_view alias, std::string* real) {
+  for (const KnownAlias& k : known_aliases())
+    if (k.folder == folder && same_without_case(k.alias, alias)) {
+      *real = k.real;
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 std::string Walk::host() const {
@@ -94,6 +113,7 @@ bool resolve_component(const std::string& host_dir, std::string_view dos_name, s
     return false;
   }
   if (!read_directory(host_dir, &names, &error)) {
+    if (known_alias(host_dir, dos_name, real)) return true;
     machine::set_errno_error(error);
     return false;
   }
@@ -174,12 +194,22 @@ bool dos_form(const std::string& host_absolute, std::string* dos) {
     } else {
       std::vector<DirectoryName> names;
       int error = 0;
-      if (!read_directory(dir, &names, &error)) {
+      if (read_directory(dir, &names, &error)) {
+        for (const DirectoryName& n : names)
+          if (n.real == real) shown = n.shown;
+      } else if (error == EACCES && !(shown = shown_names({real}).front()).empty()) {
+        std::string known;
+        if (!known_alias(dir, shown, &known)) {
+          known_aliases().push_back({dir, shown, real});
+        } else if (known != real) {
+          // Two such names with one alias: neither could be told from the other.
+          machine::set_errno_error(error);
+          return false;
+        }
+      } else {
         machine::set_errno_error(error);
         return false;
       }
-      for (const DirectoryName& n : names)
-        if (n.real == real) shown = n.shown;
       if (shown.empty()) {
         machine::set_errno_error(ENOENT);
         return false;

@@ -23,7 +23,8 @@ CommandLine wrong(std::string what) {
 
 }  // namespace
 
-CommandLine parse_command_line(int argc, const char* const* argv, const char* env_display, const char* env_token) {
+CommandLine parse_command_line(int argc, const char* const* argv, const char* env_display,
+                               const char* env_token) {
   CommandLine c;
   bool display_given = false;
   const char* listen = nullptr;
@@ -41,7 +42,8 @@ CommandLine parse_command_line(int argc, const char* const* argv, const char* en
       continue;
     }
     if (arg == "--help" || arg == "-h" || arg == "--version") {
-      if (argc > 2) return wrong("unexpected argument \"" + std::string(argv[i == 1 ? 2 : 1]) + "\"");
+      if (argc > 2)
+        return wrong("unexpected argument \"" + std::string(argv[i == 1 ? 2 : 1]) + "\"");
       c.action = arg == "--version" ? CommandLine::Action::version : CommandLine::Action::help;
       return c;
     }
@@ -59,7 +61,8 @@ CommandLine parse_command_line(int argc, const char* const* argv, const char* en
     }
     if (display) {
       if (!known(value))
-        return wrong("unknown front end \"" + std::string(value) + "\" (" + front_end_names() + ")");
+        return wrong("unknown front end \"" + std::string(value) + "\" (" + front_end_names() +
+                     ")");
       c.display = std::string(value);
       display_given = true;
     } else {
@@ -68,7 +71,8 @@ CommandLine parse_command_line(int argc, const char* const* argv, const char* en
   }
   if (!display_given && env_display != nullptr) c.display = env_display;
   if (listen != nullptr) {
-    if (c.display != "browser") return wrong("--listen is for the browser front end (--display browser)");
+    if (c.display != "browser")
+      return wrong("--listen is for the browser front end (--display browser)");
     std::string why;
     const auto parsed = browser::parse_listen(listen, &why);
     if (!parsed) return wrong(why);

@@ -13,10 +13,11 @@ struct CommandLine {
   std::string display;      // for run: --display, else VORLIND_DISPLAY; empty: by what is attached
   FrontEndOptions options;  // for run
   const char* operand = nullptr;  // for run: the FOLDER or FILE; null when none
-  std::string error;  // for wrong: what to say before the usage line
+  std::string error;              // for wrong: what to say before the usage line
 };
 
 // env_display, env_token: VORLIND_DISPLAY and VORLIND_TOKEN (null or empty: not set).
-CommandLine parse_command_line(int argc, const char* const* argv, const char* env_display, const char* env_token);
+CommandLine parse_command_line(int argc, const char* const* argv, const char* env_display,
+                               const char* env_token);
 
 }  // namespace frontend

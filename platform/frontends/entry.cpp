@@ -11,6 +11,7 @@
 #include "platform/dos/start_folder.h"
 #include "platform/frontends/command_line.h"
 #include "platform/frontends/front_ends.h"
+#include "platform/gfx/surface.h"
 #include "platform/pc/escape.h"
 #include "platform/pc/machine.h"
 #include "platform/program.h"
@@ -92,15 +93,21 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (const char* adapter = std::getenv("VORLIND_ADAPTER"); gfx::adapter_named(adapter) < 0) {
+    std::fprintf(stderr, "vorlind: VORLIND_ADAPTER is \"%s\"; it must be %s\n",
+                 machine::escaped_text(adapter).c_str(), gfx::kAdapterNames);
+    return 1;
+  }
+
   std::string error;
   auto front_end = frontend::choose(command.display, command.options, &error);
   if (front_end == nullptr) {
     std::fprintf(stderr, "vorlind: %s\n", error.c_str());
     return 1;
   }
-  machine::State& pc = machine::state();
-  pc.equipment = frontend::equipment_word(*front_end);
-  pc.mark_all_changed();
+  machine::State& state = machine::state();
+  state.equipment = frontend::equipment_word(*front_end);
+  state.mark_all_changed();
   frontend::attach(std::move(front_end));
 
   try {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/pc/env.h"
+#include "platform/pc/escape.h"
 
 namespace frontend {
 
@@ -17,7 +18,7 @@ bool display_set() { return machine::env_set("DISPLAY") || machine::env_set("WAY
 
 std::unique_ptr<FrontEnd> terminal(const FrontEndOptions&, std::string* error) { return make_terminal(error); }
 std::unique_ptr<FrontEnd> window(const FrontEndOptions&, std::string* error) { return make_window(error); }
-std::unique_ptr<FrontEnd> headless(const FrontEndOptions&, std::string*) { return make_headless(nullptr); }
+std::unique_ptr<FrontEnd> headless(const FrontEndOptions&, std::string* error) { return make_headless(nullptr, error); }
 
 // A terminal that cannot be used (TERM unknown, too limited) leaves the window.
 constexpr FrontEndRow kFrontEnds[] = {
@@ -47,7 +48,7 @@ std::unique_ptr<FrontEnd> choose(std::string_view wanted, const FrontEndOptions&
       if (wanted == row.name) return row.make(options, error);
     // --display names are checked with the command line: this one came from the variable.
     if (error != nullptr)
-      *error = "VORLIND_DISPLAY is \"" + std::string(wanted) + "\"; it must be " + front_end_names();
+      *error = "VORLIND_DISPLAY is \"" + machine::escaped_text(wanted) + "\"; it must be " + front_end_names();
     return nullptr;
   }
   bool tried = false;

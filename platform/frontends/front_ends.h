@@ -39,7 +39,8 @@ std::unique_ptr<FrontEnd> choose(std::string_view wanted, const FrontEndOptions&
 std::unique_ptr<FrontEnd> make_terminal(std::string* error);
 std::unique_ptr<FrontEnd> make_window(std::string* error);
 // Keys from a script in the headless notation ("abc{Down}{Enter}"); from standard input when null.
-std::unique_ptr<FrontEnd> make_headless(const char* script);
+// Null, with the reason in *error when given, when VORLIND_HEADLESS_SCREENS cannot be used.
+std::unique_ptr<FrontEnd> make_headless(const char* script, std::string* error = nullptr);
 // Serves the screen to browsers; listens and says where on standard error.
 std::unique_ptr<FrontEnd> make_browser(const FrontEndOptions& options, std::string* error);
 

@@ -40,12 +40,21 @@ inline constexpr std::int8_t kPenUp = -128;
 inline constexpr std::size_t kFontHeaderSize = 16;
 inline constexpr std::size_t kGlyphRecordSize = 6;
 
+// CRC-32 (the polynomial of zlib and PNG) a byte a step, from a table made at compile
+// time: every start reads the driver and both fonts.
+inline constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    std::uint32_t crc = i;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+    table[i] = crc;
+  }
+  return table;
+}();
+
 inline std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
   std::uint32_t crc = 0xFFFFFFFFU;
-  for (std::uint8_t b : bytes) {
-    crc ^= b;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-  }
+  for (std::uint8_t b : bytes) crc = (crc >> 8) ^ kCrcTable[(crc ^ b) & 0xFFU];
   return ~crc;
 }
 

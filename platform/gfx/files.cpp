@@ -66,15 +66,15 @@ bool parse_font(std::span<const std::uint8_t> bytes, StrokeFont* out, std::strin
       return false;
     }
   }
-  font.vertices.reserve(vertices);
-  for (std::size_t i = 0; i < vertices; ++i) {
+  font.vertices.resize(vertices);
+  for (StrokeFont::Vertex& vertex : font.vertices) {
     const int x = r.s8(), y = r.s8();
     const bool up = x == f::kPenUp;
     if (up != (y == f::kPenUp)) {
       *why = "broken pen-up mark";
       return false;
     }
-    font.vertices.push_back({up ? 0 : x, up ? 0 : y, up});
+    vertex = {up ? 0 : x, up ? 0 : y, up};
   }
   if (r.bad || r.at != r.bytes.size()) {
     *why = "length does not match";

@@ -123,7 +123,12 @@ std::optional<std::string>& given_adapter() {
 }
 
 int detect_adapter() {
-  const char* name = given_adapter() ? given_adapter()->c_str() : std::getenv("VORLIND_ADAPTER");
+  return adapter_named(given_adapter() ? given_adapter()->c_str() : std::getenv("VORLIND_ADAPTER"));
+}
+
+}  // namespace
+
+int adapter_named(const char* name) {
   std::string n = name == nullptr ? "" : name;
   for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (n.empty() || n == "vga") return pc::VGA;
@@ -133,6 +138,8 @@ int detect_adapter() {
   if (n == "att400" || n == "att") return pc::ATT400;
   return kErrorNotDetected;
 }
+
+namespace {
 
 const char* driver_file(int driver) {
   switch (driver) {

@@ -1,126 +1,198 @@
-// PNG output of the framebuffer through libpng.
+// PNG output of colour indexes: our own palette PNG writer on zlib, for the files of
+// vorlind-chart and the pictures the front ends send.
 #include "platform/gfx/png_writer.h"
 
-#include <png.h>
 #include <stdlib.h>
-#include <zlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace gfx {
 namespace {
 
-void append_to_string(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
-}
-void flush_nothing(png_structp) {}
+constexpr int kColours = 16;
 
-// Into `file`, or appended to `memory` when file is null. libpng reports errors by
-// longjmp: this frame holds nothing with a destructor.
-bool encode(std::FILE* file, std::string* memory, int width, int height, png_const_colorp palette, int colours,
-            png_bytep const* rows, const char** why) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) {
-    *why = "libpng could not start";
+void put_u32(std::string& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+// The chunk whose type starts at `at` (its length field before it) gets its length and CRC.
+void close_chunk(std::string& png, std::size_t at) {
+  const std::size_t length = png.size() - at - 4;
+  for (int i = 0; i < 4; ++i)
+    png[at - 4 + static_cast<std::size_t>(i)] = static_cast<char>((length >> (24 - 8 * i)) & 0xFF);
+  const auto* bytes = reinterpret_cast<const Bytef*>(png.data() + at);
+  put_u32(png, static_cast<std::uint32_t>(crc32(0, bytes, static_cast<uInt>(png.size() - at))));
+}
+
+std::size_t open_chunk(std::string& png, const char type[4]) {
+  put_u32(png, 0);
+  const std::size_t at = png.size();
+  png.append(type, 4);
+  return at;
+}
+
+// One deflate stream for the run, reset for each picture: its set-up costs as much as
+// packing a chart.
+struct Deflater {
+  z_stream stream{};
+  bool ready = false;
+  Deflater() {
+    // A chart is runs of one colour and columns of bars: rows minus the row above, then
+    // run-length deflate, at zlib's default level and memory. Measured on 640 x 350 charts:
+    // the size of zlib's default strategy (6.0 to 6.6 KB) in a quarter of its time.
+    ready = deflateInit2(&stream, 6, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK;
+  }
+  ~Deflater() {
+    if (ready) deflateEnd(&stream);
+  }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+};
+
+// One row after its filter byte, as its own indexes or minus the row above, eight
+// bytes a step: each byte masked to the palette, then the bytes subtracted apart
+// (0x80 set in each minuend byte stops a borrow from crossing into the next byte;
+// the xor takes it off again, leaving each byte's difference modulo 256).
+void filter_row(std::uint8_t* to, const std::uint8_t* row, const std::uint8_t* above,
+                std::size_t w) {
+  constexpr std::uint8_t kMask = kColours - 1;
+  constexpr std::uint64_t kMasks = 0x0101010101010101ULL * kMask, kHigh = 0x8080808080808080ULL;
+  std::size_t x = 0;
+  for (; x + 8 <= w; x += 8) {
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, row + x, 8);
+    if (above != nullptr) std::memcpy(&b, above + x, 8);
+    const std::uint64_t d = (((a & kMasks) | kHigh) - (b & kMasks)) ^ kHigh;
+    std::memcpy(to + x, &d, 8);
+  }
+  for (; x < w; ++x)
+    to[x] = static_cast<std::uint8_t>((row[x] & kMask) - (above == nullptr ? 0 : above[x] & kMask));
+}
+
+// Rows of the picture are the source rows `stride` apart, each `repeat` times.
+bool encode(const std::uint8_t* first, int stride, int width, int height, int repeat,
+            const std::array<machine::Rgb, 16>& palette, std::string& out) {
+  if (first == nullptr || width < 1 || height < 1 || stride < width || width > (1 << 24) ||
+      height > (1 << 24) || repeat < 1)
+    return false;
+  const auto w = static_cast<std::size_t>(width);
+  // The rows as PNG filters them, each after its filter byte: the first as it is, the
+  // others minus the row above. The mask is the palette check: every index names an
+  // entry of the sixteen, the same one it always named (index % 16).
+  // Scratch kept for the run and never cleared: every byte is written before it is read.
+  const std::size_t size = (w + 1) * static_cast<std::size_t>(height);
+  thread_local std::unique_ptr<std::uint8_t[]> rows, packed;
+  thread_local std::size_t rows_size = 0, packed_size = 0;
+  if (rows_size < size) {
+    rows = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    rows_size = size;
+  }
+  std::uint8_t* to = rows.get();
+  const std::uint8_t* above = nullptr;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = first + static_cast<std::ptrdiff_t>(y / repeat) * stride;
+    *to++ = above == nullptr ? 0 : 2;
+    filter_row(to, row, above, w);
+    to += w;
+    above = row;
+  }
+
+  thread_local Deflater deflater;
+  if (!deflater.ready || deflateReset(&deflater.stream) != Z_OK) return false;
+  const std::size_t start = out.size();
+  out += "\x89PNG\r\n\x1a\n";
+  std::size_t at = open_chunk(out, "IHDR");
+  put_u32(out, static_cast<std::uint32_t>(width));
+  put_u32(out, static_cast<std::uint32_t>(height));
+  // 8 bits, palette, deflate, adaptive filters, no interlace.
+  out.append("\x08\x03\x00\x00\x00", 5);
+  close_chunk(out, at);
+  at = open_chunk(out, "PLTE");
+  for (const machine::Rgb& c : palette)
+    out += {static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b)};
+  close_chunk(out, at);
+  at = open_chunk(out, "IDAT");
+  z_stream& z = deflater.stream;
+  const uLong bound = deflateBound(&z, static_cast<uLong>(size));
+  if (packed_size < bound) {
+    packed = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
+    packed_size = bound;
+  }
+  z.next_in = rows.get();
+  z.avail_in = static_cast<uInt>(size);
+  z.next_out = packed.get();
+  z.avail_out = static_cast<uInt>(bound);
+  if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
+    out.resize(start);
     return false;
   }
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    *why = "libpng could not start";
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    *why = "libpng failed while writing";
-    return false;
-  }
-  if (file != nullptr)
-    png_init_io(png, file);
-  else
-    png_set_write_fn(png, memory, append_to_string, flush_nothing);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette, colours);
-  // A chart is runs of one colour and columns of bars: rows minus the row above, then
-  // run-length deflate. Measured on 640 x 350 charts: the size of zlib's default
-  // (6.0 to 6.6 KB) in a quarter of its time (0.7 ms instead of 3.2 to 3.7 ms).
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_compression_strategy(png, Z_RLE);
-  png_write_info(png, info);
-  png_write_image(png, const_cast<png_bytepp>(rows));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  out.append(reinterpret_cast<const char*>(packed.get()), z.total_out);
+  close_chunk(out, at);
+  at = open_chunk(out, "IEND");
+  close_chunk(out, at);
   return true;
 }
 
 }  // namespace
+
+bool encode_png(const std::uint8_t* first, int stride, int width, int height,
+                const std::array<machine::Rgb, 16>& palette, std::string& out) {
+  return encode(first, stride, width, height, 1, palette, out);
+}
 
 bool write_png(std::FILE* file, const machine::State& state, std::string* why) {
   auto failed = [why](const std::string& reason) {
     if (why != nullptr) *why = reason;
     return false;
   };
-  if (state.width < 1 || state.width > machine::kMaxWidth || state.height < 1 || state.height > machine::kMaxHeight)
+  if (state.width < 1 || state.width > machine::kMaxWidth || state.height < 1 ||
+      state.height > machine::kMaxHeight)
     return failed("framebuffer size out of range");
-
-  constexpr std::size_t kColours = std::tuple_size_v<decltype(state.palette)>;
-  std::vector<png_color> palette;
-  for (const machine::Rgb& c : state.palette) palette.push_back({c.r, c.g, c.b});
-  const std::uint8_t* first = state.framebuffer.data();
-  const std::uint8_t* last = first + static_cast<std::ptrdiff_t>(state.width * state.height);
-  // Every index must name an entry. They always do, so the copy that would make them
-  // (and its pages, first touched each time) is rarely made.
-  std::vector<std::uint8_t> reduced;
-  if (std::any_of(first, last, [](std::uint8_t p) { return p >= kColours; })) {
-    reduced.assign(first, last);
-    for (std::uint8_t& p : reduced) p = static_cast<std::uint8_t>(p % kColours);
-    first = reduced.data();
-  }
-  std::vector<png_bytep> rows;  // libpng only reads them
-  for (int y = 0; y < state.height; ++y)
-    rows.push_back(const_cast<png_bytep>(first + static_cast<std::ptrdiff_t>(y * state.width)));
-
-  const char* reason = "";
-  if (encode(file, nullptr, state.width, state.height, palette.data(), static_cast<int>(palette.size()), rows.data(),
-             &reason))
-    return true;
-  return failed(reason);
+  static_assert(std::tuple_size_v<decltype(state.palette)> == kColours);
+  thread_local std::string png;  // kept for the run's second picture
+  png.clear();
+  if (!encode_png(state.framebuffer.data(), state.width, state.width, state.height, state.palette,
+                  png))
+    return failed("zlib failed while packing the picture");
+  if (std::fwrite(png.data(), 1, png.size(), file) != png.size())
+    return failed(std::string("cannot write: ") + std::strerror(errno));
+  return true;
 }
 
 bool write_png(std::FILE* file, const machine::State& state, int scale, std::string* why) {
   if (scale == 1) return write_png(file, state, why);
-  if (scale < 1 || scale > 8 || state.width < 1 || state.width > machine::kMaxWidth ||
-      state.height < 1 || state.height > machine::kMaxHeight) {
-    if (why != nullptr) *why = "scale or framebuffer size out of range";
+  auto failed = [why](const std::string& reason) {
+    if (why != nullptr) *why = reason;
     return false;
-  }
+  };
+  if (scale < 1 || scale > 8 || state.width < 1 || state.width > machine::kMaxWidth ||
+      state.height < 1 || state.height > machine::kMaxHeight)
+    return failed("scale or framebuffer size out of range");
   const int width = state.width * scale;
-  std::vector<png_color> palette;
-  for (const machine::Rgb& c : state.palette) palette.push_back({c.r, c.g, c.b});
-  // Each source row widened once; its scale rows all point at it (libpng only reads them).
-  std::vector<std::uint8_t> wide(static_cast<std::size_t>(width) * static_cast<std::size_t>(state.height));
-  std::vector<png_bytep> rows;
+  // Each source row widened once; the writer takes it scale times.
+  std::vector<std::uint8_t> wide(static_cast<std::size_t>(width) *
+                                 static_cast<std::size_t>(state.height));
   for (int y = 0; y < state.height; ++y) {
     std::uint8_t* out = wide.data() + static_cast<std::ptrdiff_t>(y) * width;
-    const std::uint8_t* in = state.framebuffer.data() + static_cast<std::ptrdiff_t>(y) * state.width;
-    for (int x = 0; x < state.width; ++x)
-      std::fill_n(out + x * scale, scale, static_cast<std::uint8_t>(in[x] % palette.size()));
-    for (int k = 0; k < scale; ++k) rows.push_back(out);
+    const std::uint8_t* in =
+        state.framebuffer.data() + static_cast<std::ptrdiff_t>(y) * state.width;
+    for (int x = 0; x < state.width; ++x) std::fill_n(out + x * scale, scale, in[x]);
   }
-  const char* reason = "";
-  if (encode(file, nullptr, width, state.height * scale, palette.data(), static_cast<int>(palette.size()),
-             rows.data(), &reason))
-    return true;
-  if (why != nullptr) *why = reason;
-  return false;
+  thread_local std::string png;
+  png.clear();
+  if (!encode(wide.data(), width, width, state.height * scale, scale, state.palette, png))
+    return failed("zlib failed while packing the picture");
+  if (std::fwrite(png.data(), 1, png.size(), file) != png.size())
+    return failed(std::string("cannot write: ") + std::strerror(errno));
+  return true;
 }
 
 bool write_png(const std::string& path, const machine::State& state, std::string* why) {
@@ -158,27 +230,6 @@ bool write_png(const std::string& path, const machine::State& state, std::string
     return failed("cannot rename " + temp + " to " + path + ": " + err);
   }
   return true;
-}
-
-bool encode_png(const std::uint8_t* first, int stride, int width, int height,
-                const std::array<machine::Rgb, 16>& palette, std::string& out) {
-  if (width < 1 || height < 1 || stride < width) return false;
-  std::vector<png_color> colours;
-  for (const machine::Rgb& c : palette) colours.push_back({c.r, c.g, c.b});
-  std::vector<std::uint8_t> reduced;
-  std::vector<png_bytep> rows;
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = first + static_cast<std::ptrdiff_t>(y) * stride;
-    if (std::any_of(row, row + width, [](std::uint8_t p) { return p >= 16; })) {
-      reduced.assign(first, first + static_cast<std::ptrdiff_t>(height - 1) * stride + width);
-      for (std::uint8_t& p : reduced) p = static_cast<std::uint8_t>(p % 16);
-      first = reduced.data();
-      break;
-    }
-  }
-  for (int y = 0; y < height; ++y) rows.push_back(const_cast<png_bytep>(first + static_cast<std::ptrdiff_t>(y) * stride));
-  const char* why = "";
-  return encode(nullptr, &out, width, height, colours.data(), static_cast<int>(colours.size()), rows.data(), &why);
 }
 
 }  // namespace gfx

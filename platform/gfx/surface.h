@@ -35,6 +35,11 @@ struct Surface {
 void raster_line(const Surface& surface, int x1, int y1, int x2, int y2, std::uint8_t colour,
                  std::uint16_t pattern);
 
+// The driver number an adapter name (VORLIND_ADAPTER: vga, ega, cga, mcga, att400, any
+// case; null or "" is vga) stands for, or kErrorNotDetected.
+int adapter_named(const char* name);
+inline constexpr char kAdapterNames[] = "vga, ega, cga, mcga or att400";
+
 struct ModeInfo {
   int number = 0, width = 0, height = 0, colours = 0;
 };

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/pc/errors.h"
+#include "platform/pc/escape.h"
 #include "platform/pc/front_end.h"
 #include "platform/pc/machine.h"
 
@@ -308,7 +309,7 @@ void perror(const char* text) {
   for (char c : line) put_error_byte(s, static_cast<unsigned char>(c));
   // Redirected away from the terminal, the message must not be lost with the screen.
   if (isatty(STDERR_FILENO) == 0) {
-    std::fputs(line.c_str(), stderr);
+    std::fputs((machine::escaped_text(std::string_view(line).substr(0, line.size() - 1)) + '\n').c_str(), stderr);
     std::fflush(stderr);
   }
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +86,30 @@ TEST_F(LoadDialogue, ReadsTheChosenFileAndClosesTheSplash) {
   EXPECT_EQ(Capture(machine::state()).rows[0], test::kBlankRow) << "splash closed";
 }
 
+// A daily price table charts as the weeks it gives, named after the file; one that gives
+// no week is a file without weeks, as any other.
+TEST_F(LoadDialogue, ReadsADailyTableAsItsWeeks) {
+  tree.file("ACME.CSV",
+            "Date,Open,High,Low,Close,Volume\n2024-12-23,10,11,9,10,100\n2024-12-27,11,13,11,12.5,400\n"
+            "2024-12-30,12,14,12,13,500\n");
+  tree.file("EMPTY.CSV", "Date,Open,High,Low,Close,Volume\n");
+  test::InDirectory in(tree.root());
+  // "..", ACME.CSV, EMPTY.CSV.
+  Attach({{"{Down}{Enter}"}});
+  EXPECT_EQ(StockData(), 1);
+  ASSERT_EQ(NumberWeeks, 2);
+  EXPECT_STREQ(StockName, " ACME\n");
+  EXPECT_STREQ(WeekDates[0].text, "12/27/24");
+  EXPECT_EQ(data[0].vol, 500);
+  EXPECT_EQ(data[0].low, 9);
+  EXPECT_EQ(data[1].last, 13);
+  WindowCloseAll();
+  Attach({{"{Down}{Down}{Enter}"}});
+  EXPECT_EQ(StockData(), 1);
+  EXPECT_EQ(NumberWeeks, 0);
+  EXPECT_EQ(data, nullptr);
+}
+
 TEST_F(LoadDialogue, ManyWeeksAreCutWithAMessage) {
   std::string text;
   for (int i = 0; i < 32800; ++i) text += WeekLine({1, 4, 88}, 100, 10, 9, 9.5);
@@ -119,7 +146,29 @@ TEST_F(LoadDialogueDeathTest, AnUnreadableCurrentDirectoryEndsWithAMessageAndSta
         Attach({});
         StockData();
       },
-      ::testing::ExitedWithCode(1), "Cannot read the current directory");
+      ::testing::ExitedWithCode(1), "Cannot read the current directory: No such file or directory");
+}
+
+// A start folder whose parent may be entered but not listed (mode 0711, as home folders
+// often are): its long name gets the alias of its own name alone, and a file in it opens
+// by that path. As an unprivileged user, since root may list any folder.
+TEST_F(LoadDialogueDeathTest, StartsInALongNamedFolderWhoseParentCannotBeListed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become an unprivileged user";
+  tree.dir("home", 0711);
+  tree.dir("home/a-long-folder-name");
+  tree.file("home/a-long-folder-name/Q.TXT", "01/05/88 1000 12 11 11.5\n");
+  test::InDirectory in(tree.host("home/a-long-folder-name"));
+  EXPECT_EXIT(
+      {
+        if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(9);
+        Attach({{"{Right}{Enter}"}});
+        const int chosen = StockData();
+        const std::string file = path;
+        const bool aliased = file.find("\\home\\a-l~name\\Q.TXT") != std::string::npos;
+        std::fprintf(stderr, "chosen %d, %d weeks, path %s\n", chosen, NumberWeeks, file.c_str());
+        std::_Exit(chosen == 1 && NumberWeeks == 1 && aliased ? 0 : 8);
+      },
+      ::testing::ExitedWithCode(0), "chosen 1, 1 weeks");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ failures=0
 run() {
   local name=$1 status=$2 keys=$3 dir=$4 path=$5
   # shellcheck disable=SC2086  # vorlind may carry a prefix
-  (cd "$dir" && printf '%s' "$keys" | PATH=$path VORLIND_DISPLAY=headless $vorlind >"$out" 2>"$err")
+  (cd "$dir" && printf '%s' "$keys" | PATH=$path VORLIND_DISPLAY=headless timeout 20 $vorlind >"$out" 2>"$err")
   local got=$?
   if [ "$got" -ne "$status" ]; then
     echo "FAIL $name: status $got, wanted $status"; echo "stdout:"; cat "$out"; echo "stderr:"; cat "$err"
@@ -55,6 +55,31 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
   vorlind=$vorlind_was
 fi
 rmdir "$empty/home"
+# Values from the environment are named with their control bytes escaped; an adapter
+# nobody knows is said to be so, before anything starts.
+said() {
+  if [ "$(cat "$err")" != "$2" ]; then
+    echo "FAIL $1: said"; cat "$err"; echo "wanted"; printf '%s\n' "$2"
+    failures=$((failures + 1))
+  fi
+}
+VORLIND_ADAPTER=$'x\e[2J\a' run "unknown adapter" 1 '{Esc}' "$samples" "$bin:/usr/bin:/bin"
+said "unknown adapter" 'vorlind: VORLIND_ADAPTER is "x\x1b[2J\x07"; it must be vga, ega, cga, mcga or att400'
+VORLIND_ADAPTER=CGA run "adapter in capitals" 0 '{Esc}' "$samples" "$bin:/usr/bin:/bin"
+# shellcheck disable=SC2030,SC2031
+(VORLIND_DISPLAY=$'\e]0;x\a' && export VORLIND_DISPLAY && cd "$samples" && "$vorlind" </dev/null >"$out" 2>"$err")
+said "unknown display" 'vorlind: VORLIND_DISPLAY is "\x1b]0;x\x07"; it must be terminal, window, headless or browser'
+# The screens record: a FIFO is refused at once (it would block the start), a write that
+# fails ends the run instead of leaving the record short.
+mkfifo "$empty/screens"
+VORLIND_HEADLESS_SCREENS=$empty/screens run "screens to a FIFO" 1 '{Esc}' "$samples" "$bin:/usr/bin:/bin"
+said "screens to a FIFO" "vorlind: VORLIND_HEADLESS_SCREENS: $empty/screens: not a regular file"
+rm "$empty/screens"
+# A regular file that takes no such text (the process's own OOM setting wants a number).
+VORLIND_HEADLESS_SCREENS=/proc/self/oom_score_adj run "screens not written" 2 '{Esc}' "$samples" "$bin:/usr/bin:/bin"
+said "screens not written" "headless: cannot write the screens to /proc/self/oom_score_adj: Invalid argument"
+VORLIND_HEADLESS_SCREENS=$empty/no-folder/screens run "screens nowhere" 1 '{Esc}' "$samples" "$bin:/usr/bin:/bin"
+said "screens nowhere" "vorlind: VORLIND_HEADLESS_SCREENS: $empty/no-folder/screens: No such file or directory"
 # A copy with no driver files anywhere names where it looked.
 mkdir "$empty/bin" && cp "$vorlind" "$empty/bin/"
 # An emulated cross build's program (scripts/emulated-programs.sh) has its body beside it.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The ACME.TXT charts as symbol art in tmux, read back cell by cell.
 
-In each terminal of the table (sizes, TERM=xterm with 8 colours, LC_ALL=C, NO_COLOR)
+In each terminal of the table (sizes, TERM=xterm and TERM=screen with 8 colours,
+LC_ALL=C, NO_COLOR)
 the price chart and then the flow chart over it must show the name, the date, every
 price label and every week number as text in the cells over their pixels; the trend
 and the purchase line in every column they cross; bars that end above the purchase
@@ -237,6 +238,7 @@ RUNS = [
     ("tmux-80x25", (80, 25), {}, 256, True),
     ("tmux-120x40", (120, 40), {}, 256, True),
     ("xterm-8-colours", (80, 25), {"TERM": "xterm"}, 8, True),
+    ("screen-8-colours", (120, 40), {"TERM": "screen"}, 8, True),
     ("lc-all-c", (80, 25), {"LC_ALL": "C"}, 256, False),
     ("no-color", (80, 25), {"NO_COLOR": "1"}, 256, True),
 ]

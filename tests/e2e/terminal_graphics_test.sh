@@ -69,8 +69,9 @@ shot() {
   while :; do
     alive || gone
     if [ "$SECONDS" -ge "$end" ]; then
-      fail "$1: the window never showed what was expected within $deadline s"
-      break
+      # What follows builds on this screen: nothing more to learn from it.
+      fail "$1: the window never showed what was expected within $deadline s; last screen $out/$1-window.png"
+      exit 1
     fi
     sleep 0.25
     timeout 20 import -window "$wid" "$out/$1-window.png" 2>/dev/null || continue
@@ -91,7 +92,7 @@ shot() {
 }
 # A histogram line of a colour the chart has: the chart is up.
 chart_up=" ($(paste -sd'|' "$out/palette.txt" | sed 's/000000|\?//'))$"
-key() { xdotool key "$@"; }
+key() { focus && xdotool key "$@"; }
 
 # check_chart NAME REFERENCE: every colour of the screenshot is a palette colour (or the
 # terminal's black), each colour takes the share of the chart it takes in the

@@ -73,6 +73,29 @@ whole_run run-80x24 80x24
 sed -n 24p "$out/run-80x24-picker.txt" | grep -q '^╘═.*< F1 > Change Disks' || fail "80x24: picker frame not on the last row"
 grep -qF 'Select a File' "$out/run-80x24-picker.txt" || fail "80x24: picker title hidden"
 
+# ---- larger than the PC: nothing of a chart left around the picker ----------------------
+start centred-return 120x40 || true
+T send-keys -t s Right Right Enter
+wait_chart
+T send-keys -t s Space Space
+wait_for 'Select a File'
+wait_still
+left=$(screen | head -7 | grep -c '[^ ]')
+[ "$left" = 0 ] && ok "the rows above the picker are blank again" || {
+  fail "$left rows above the picker keep the chart: $(screen | head -7 | grep '[^ ]' | head -2 | tr -s ' ')"
+  shot left-over
+}
+T send-keys -t s Escape
+expect_end 0
+
+# ---- a terminal without an alternate screen: the farewell on a clean screen ----------
+begin vt100
+session 80x25 "$run TERM=vt100 $vorlind; echo EXIT=\$?; $hold"
+wait_for 'Select a File' && T send-keys -t s Escape
+expect_end 0
+screen | head -3 | tr '\n' '|' | grep -qF "Vorlind|That's All Folks|EXIT=0|" ||
+  fail "farewell not on a clean screen: $(screen | grep -v '^$' | tail -3 | tr '\n' '|')"
+
 # ---- resize and the too-small notice ----------------------------------------------------
 start resize 80x25
 T resize-window -t s -x 70 -y 20

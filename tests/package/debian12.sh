@@ -64,6 +64,10 @@ check "chart version" "vorlind-chart 2.0" "vorlind-chart --version"
 check "man page" "vorlind-chart" "zcat /usr/share/man/man1/vorlind-chart.1.gz"
 check "samples" "ACME.TXT" "cp -r /usr/share/vorlind/samples stocks && ls stocks"
 check "csv" "week,date,vol,hi,low,last,trend,flow" "vorlind-chart --csv stocks/ACME.TXT"
+check "import version" "vorlind-import 2.0" "vorlind-import --version"
+check "import man page" "vorlind-import" "zcat /usr/share/man/man1/vorlind-import.1.gz"
+check "daily table" "**NAME** wayne" "vorlind-import stocks/wayne.csv"
+check "daily csv" "0,01/04/19," "vorlind-chart --csv stocks/wayne.csv"
 if (as_user "vorlind-chart -o price.png stocks/ACME.TXT" 2>&1 || true) | grep -q "not there yet"; then
   echo "debian12: skipped: png (this vorlind-chart writes no PNG yet)"
 else # the IHDR's width and height

@@ -79,15 +79,8 @@ class SelectionList : public ::testing::Test {
   // The picker's layout: an unframed window exactly Rows high, columns of Width 20.
   EntryList Open(int count, int rows, int columns) {
     window_ = WindowOpen(0, 1, rows, 1, 80, kPlain, kPlain, nullptr, nullptr);
-    EntryList list{};
-    list.Count = static_cast<std::int16_t>(count);
-    list.Rows = static_cast<std::int16_t>(rows);
-    list.Columns = static_cast<std::int16_t>(columns);
-    list.Width = 20;
+    EntryList list = MakeEntryList(count, columns, rows, 20, Item, Highlight, Scroll);
     list.PagePrinter = Page;
-    list.ScrollPrinter = Scroll;
-    list.ItemPrinter = Item;
-    list.HighlightPrinter = Highlight;
     return list;
   }
   // Each number as the screen shows it at a page position, -1 for an empty place.

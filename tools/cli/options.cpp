@@ -6,7 +6,7 @@
 
 #include "quotes/series.h"
 
-#include "platform/pc/printable.h"
+#include "platform/pc/escape.h"
 
 namespace cli {
 
@@ -89,7 +89,7 @@ int answer(Command command, const char* program, const char* version, const char
       std::printf("%s %s\n", program, version);
       return 0;
     case Command::usage_error:
-      std::fprintf(stderr, "%s: %s\n%s", program, machine::printable(error).c_str(), usage);
+      std::fprintf(stderr, "%s: %s\n%s", program, machine::escaped_text(error).c_str(), usage);
       return 2;
     case Command::run:
       break;

@@ -10,7 +10,7 @@
 #include "platform/gfx/png_writer.h"
 #include "platform/graphics.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/printable.h"
+#include "platform/pc/escape.h"
 #include "quotes/series.h"
 #include "tools/vorlind-chart/output_file.h"
 
@@ -33,29 +33,37 @@ bool write(const std::string& path, int scale) {
     return gfx::write_png(file, machine::state(), scale, reason);
   };
   if (write_output(path, png, &why)) return true;
-  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::printable(path).c_str(), why.c_str());
+  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::escaped_text(path).c_str(), why.c_str());
   return false;
 }
 
 }  // namespace
 
-int write_charts(const std::string& price_png, const std::string& flow_png, int scale) {
-  const int graphdriver = GraphMode();
-  for (auto [font, file] : {std::pair{pc::TRIPLEX_FONT, "TRIP.CHR"}, std::pair{pc::SMALL_FONT, "LITT.CHR"}})
-    if (!font_loads(font))
-      std::fprintf(stderr,
-                   "vorlind-chart: warning: %s not found or damaged in the driver folder and in "
-                   "%s; the text is in "
-                   "the 8 x 8 font\n",
-                   file, pc::datafolder().c_str());
+int start_graphics() {
+  // Once a process: the processes of many files inherit it from the one that forks them.
+  static const int graphdriver = [] {
+    const int driver = GraphMode();
+    for (auto [font, file] :
+         {std::pair{pc::TRIPLEX_FONT, "TRIP.CHR"}, std::pair{pc::SMALL_FONT, "LITT.CHR"}})
+      if (!font_loads(font))
+        std::fprintf(stderr,
+                     "vorlind-chart: warning: %s not found or damaged in the driver folder and in "
+                     "%s; the text is in "
+                     "the 8 x 8 font\n",
+                     file, pc::datafolder().c_str());
+    return driver;
+  }();
+  return graphdriver;
+}
 
-  EnterChartMode(FixChartMode(graphdriver));
+int write_charts(const std::string& price_png, const std::string& flow_png, int scale) {
+  EnterChartMode(FixChartMode(start_graphics()));
   Vorlind(NumberWeeks, data);
   if (!price_png.empty() && !write(price_png, scale)) return 1;
   if (flow_png.empty()) return 0;
   if (PlotFlow(NumberWeeks, data) == 0)
     std::fprintf(stderr, "vorlind-chart: no flow to draw (every weekly flow is 0): %s shows the price chart alone\n",
-                 machine::printable(flow_png).c_str());
+                 machine::escaped_text(flow_png).c_str());
   return write(flow_png, scale) ? 0 : 1;
 }
 

@@ -5,6 +5,9 @@
 
 namespace vorlind_chart {
 
+// GraphMode's search and the font check, done once a process (again: its driver number).
+int start_graphics();
+
 // Draws the price chart of the loaded series and writes it to price_png, then draws the
 // flow chart over it and writes that to flow_png; an empty name skips its picture. The
 // adapter is the one VORLIND_ADAPTER names. 0 when done, else 1 after a message on

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/pc/printable.h"
+#include "platform/pc/escape.h"
 #include "quotes/lineval.h"
 #include "quotes/read_report.h"
 #include "quotes/series.h"
@@ -43,7 +43,7 @@ std::string describe(const ReadReport& r, int week, bool beyond_limit, bool* dou
     case ReadKind::week:
       break;
   }
-  std::string out = "week " + std::to_string(week) + " (" + machine::printable(r.date) + "): vol " +
+  std::string out = "week " + std::to_string(week) + " (" + machine::escaped_text(r.date) + "): vol " +
                     number_text(r.values[0]) + ", hi " + number_text(r.values[1]) + ", low " +
                     number_text(r.values[2]) + ", last " + number_text(r.values[3]);
   const std::string doubts = week_doubts(r);
@@ -58,7 +58,7 @@ std::string describe(const ReadReport& r, int week, bool beyond_limit, bool* dou
 
 std::string check_report(const std::string& name, std::string_view text, int* flagged) {
   const std::vector<QuoteRead> reads = SplitReads(text);
-  const std::string shown = machine::printable(name);
+  const std::string shown = machine::escaped_text(name);
   std::string out;
   int weeks = 0;
   *flagged = 0;
@@ -92,7 +92,7 @@ int check_file(const std::string& path) {
   std::string reason;
   pc::FILE* file = open_quote_file(path.c_str(), &reason);
   if (file == nullptr) {
-    std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::printable(path).c_str(),
+    std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::escaped_text(path).c_str(),
                  reason.c_str());
     return 1;
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "tools/cli/options.h"
+#include "tools/cli/table_options.h"
 
 namespace vorlind_chart {
 
@@ -84,7 +85,8 @@ const char* usage_text() {
       "  --check           what the reader makes of each line; exit status 1 when a line\n"
       "                    looks wrong\n"
       "  --adapter NAME    the display adapter the charts are drawn for (default vga)\n"
-      "  -h, --help, --version\n"
+      "  -h, --help, --version\n" +
+      std::string(cli::table_usage()) +
       "Exit status: 0 written, 1 a file could not be read, holds no week or could not be\n"
       "written (the other files are written all the same), 2 wrong usage.\n";
   return text.c_str();
@@ -135,6 +137,8 @@ Command parse_options(int argc, const char* const* argv, Options* options, std::
     } else if (is_option(arg, "--flow")) {
       if (!take_value("--flow", argc, argv, &i, &options->flow_png, error))
         return Command::usage_error;
+    } else if (cli::take_table_option(argc, argv, &i, &options->table, error)) {
+      if (!error->empty()) return Command::usage_error;
     } else if (is_option(arg, "--out-dir")) {
       if (!take_value("--out-dir", argc, argv, &i, &options->out_dir, error))
         return Command::usage_error;

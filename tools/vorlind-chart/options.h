@@ -5,6 +5,7 @@
 
 #include "quotes/week_window.h"
 #include "tools/cli/options.h"
+#include "tools/cli/table_options.h"
 
 namespace vorlind_chart {
 
@@ -22,6 +23,7 @@ struct Options {
   bool check = false;   // --check: what the reader makes of each line, nothing written
   WeekWindow window;    // --last, --from, --to
   std::vector<std::string> quote_files;
+  cli::TableArgs table;  // how a daily price table is read
 };
 
 using cli::Command;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <set>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -136,8 +137,11 @@ class FolderFd {
 
 }  // namespace
 
-bool check_output(const std::string& given, const std::string& input, const std::vector<std::string>& earlier,
-                  std::string* target, std::string* why) {
+namespace {
+
+// What any output must be, whatever the others are: *target is given with its links
+// followed.
+bool check_target(const std::string& given, std::string* target, std::string* why) {
   if (given == kStandardOutput) {
     // A picture's bytes would only garble the terminal.
     if (::isatty(STDOUT_FILENO) != 0) {
@@ -168,6 +172,25 @@ bool check_output(const std::string& given, const std::string& input, const std:
     *why = error_text(errno);
     return false;
   }
+  return true;
+}
+
+// Equal for two names of one file, as same_file says.
+std::string identity_key(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0)
+    return "i" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+  Identity id;
+  if (!identity_of(path, &id)) return "p" + path;
+  return "f" + std::to_string(id.dev) + ":" + std::to_string(id.ino) + "/" + id.name;
+}
+
+}  // namespace
+
+bool check_output(const std::string& given, const std::string& input, const std::vector<std::string>& earlier,
+                  std::string* target, std::string* why) {
+  if (!check_target(given, target, why)) return false;
+  if (*target == kStandardOutput) return true;
   if (same_file(*target, input)) {
     *why = "is the quote file being read: it is left as it is";
     return false;
@@ -177,6 +200,29 @@ bool check_output(const std::string& given, const std::string& input, const std:
       *why = "names the same file as another output";
       return false;
     }
+  return true;
+}
+
+bool check_outputs(const std::vector<std::string>& inputs, std::vector<std::string>* outputs,
+                   std::string* refused, std::string* why) {
+  std::set<std::string> input_keys, taken;
+  for (const std::string& input : inputs) input_keys.insert(identity_key(input));
+  for (std::string& given : *outputs) {
+    std::string target;
+    *refused = given;
+    if (!check_target(given, &target, why)) return false;
+    given = target;
+    if (target == kStandardOutput) continue;
+    const std::string key = identity_key(target);
+    if (input_keys.count(key) != 0) {
+      *why = "is the quote file being read: it is left as it is";
+      return false;
+    }
+    if (!taken.insert(key).second) {
+      *why = "names the same file as another output";
+      return false;
+    }
+  }
   return true;
 }
 

@@ -19,6 +19,12 @@ inline constexpr char kStandardOutput[] = "-";
 bool check_output(const std::string& given, const std::string& input, const std::vector<std::string>& earlier,
                   std::string* target, std::string* why);
 
+// check_output for many outputs at once: each one against every input and every other
+// output, in time that grows with their number. Each of *outputs becomes its target;
+// false with the refused name in *refused and the reason in *why.
+bool check_outputs(const std::vector<std::string>& inputs, std::vector<std::string>* outputs,
+                   std::string* refused, std::string* why);
+
 // Writes `target` (from check_output) through `write`, into a temporary file beside it
 // that is renamed over it at the end; the temporary file goes on every way out, an
 // ending signal included. The new file takes the mode the user's umask gives. False,

@@ -1,40 +1,15 @@
-// Refuses what is not a regular file before the platform opens it, so that a FIFO or a
-// device never blocks the tool.
+// Reading a quote file: through the daily tables' loader, cut to the weeks asked for.
 #include "tools/vorlind-chart/quote_file.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <utility>
 
-#include <cerrno>
-#include <cstring>
-
+#include "daily/load.h"
 #include "platform/dos/host_file.h"
-#include "platform/pc/errors.h"
 #include "quotes/lineval.h"
 #include "quotes/reader.h"
 
 namespace vorlind_chart {
-
-pc::FILE* open_quote_file(const char* path, std::string* reason) {
-  struct stat status {};
-  if (::stat(path, &status) != 0) {
-    *reason = std::strerror(errno);
-    return nullptr;
-  }
-  if (S_ISDIR(status.st_mode)) {
-    *reason = "is a directory";
-    return nullptr;
-  }
-  if (!S_ISREG(status.st_mode)) {
-    *reason = S_ISFIFO(status.st_mode)                               ? "not a regular file (a FIFO)"
-              : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)   ? "not a regular file (a device)"
-              : S_ISSOCK(status.st_mode)                             ? "not a regular file (a socket)"
-                                                                     : "not a regular file";
-    return nullptr;
-  }
-  pc::FILE* file = dos::open_host_file(path);
-  if (file == nullptr) *reason = machine::last_error_text();
-  return file;
-}
 
 std::string read_text(pc::FILE* file) {
   std::string text;
@@ -45,16 +20,33 @@ std::string read_text(pc::FILE* file) {
   return text;
 }
 
-bool load_quote_file(const std::string& path, const WeekWindow& window, std::string* reason) {
+bool load_quote_file(const std::string& path, const WeekWindow& window, const cli::TableArgs& table,
+                     daily::TableFile* file_report, std::string* reason) {
   pc::FILE* file = open_quote_file(path.c_str(), reason);
   if (file == nullptr) return false;
+  const std::filesystem::path host(path);
+  const daily::LoadOptions names{table.table, table.name, host.stem().string(), host.filename().string()};
   if (!window.any()) {
-    ReadQuoteFile(file);
+    daily::LoadReport report;
+    daily::LoadQuotes(file, names, &report);
+    *file_report = std::move(report.file);
     return true;
   }
+  // The weeks of a table, or the whole file, cut to the window.
+  daily::ReadTableFile(file, names.table, file_report);
+  std::string text;
+  if (file_report->table) {
+    pc::fclose(file);
+    const daily::WeeklyText weekly = daily::TableText(*file_report, names, std::nullopt);
+    file_report->name_cut = weekly.name_cut;
+    text = weekly.text;
+  } else {
+    text = std::move(file_report->read_already) + read_text(file);
+  }
   std::string kept;
-  if (!KeepWeeks(read_text(file), window, &kept, reason)) return false;
+  if (!KeepWeeks(text, window, &kept, reason)) return false;
   ReadQuoteText(kept);
+  if (file_report->table) WeeksTruncated = file_report->report.weeks_left_out;
   return true;
 }
 

@@ -80,7 +80,8 @@ std::optional<Listen> parse_listen(std::string_view text, std::string* error) {
   } else if (const std::size_t colon = text.rfind(':'); colon != std::string_view::npos) {
     listen.host = std::string(text.substr(0, colon));
     if (listen.host.empty()) return fail("no host before the \":\"");
-    if (listen.host.find(':') != std::string::npos) return fail("an IPv6 address is written [ADDRESS]:PORT");
+    if (listen.host.find(':') != std::string::npos)
+      return fail("an IPv6 address is written [ADDRESS]:PORT");
     port = text.substr(colon + 1);
   }
   if (!digits(port) || port.size() > 5) return fail("the port is a number from 0 to 65535");
@@ -125,7 +126,8 @@ bool same_token(std::string_view a, std::string_view b) {
   unsigned difference = a.size() == b.size() ? 0U : 1U;
   const std::size_t n = a.size() < b.size() ? a.size() : b.size();
   for (std::size_t i = 0; i < n; ++i)
-    difference |= static_cast<unsigned>(static_cast<unsigned char>(a[i]) ^ static_cast<unsigned char>(b[i]));
+    difference |=
+        static_cast<unsigned>(static_cast<unsigned char>(a[i]) ^ static_cast<unsigned char>(b[i]));
   return difference == 0;
 }
 

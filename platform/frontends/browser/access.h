@@ -37,8 +37,8 @@ std::string cookie_name(int port);
 // What a Host header may name: the listening address, localhost, 127.0.0.1, [::1], the
 // name given to --listen; every address literal when bound to all addresses.
 struct HostRule {
-  std::string listen_host;   // as given to --listen
-  std::string bound_address; // the address bound, as text ("127.0.0.1", "::1")
+  std::string listen_host;    // as given to --listen
+  std::string bound_address;  // the address bound, as text ("127.0.0.1", "::1")
   bool all_addresses = false;
 };
 // The port is not compared: an ssh tunnel may arrive on another local port.

@@ -45,7 +45,7 @@ std::vector<Asset> assets() {
 }
 
 [[noreturn]] void end_by(int sig) {
-  struct sigaction sa{};
+  struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = SIG_DFL;
   sigaction(sig, &sa, nullptr);
@@ -69,7 +69,7 @@ class Browser final : public FrontEnd {
     sigset_t set;
     sigemptyset(&set);
     for (int sig : kEnding) {
-      struct sigaction before{};
+      struct sigaction before {};
       sigaction(sig, nullptr, &before);
       if (before.sa_handler != SIG_IGN) sigaddset(&set, sig);  // nohup asked for that
     }
@@ -88,11 +88,14 @@ class Browser final : public FrontEnd {
     if (server_ == nullptr) return false;
     std::string host = options.listen.host;
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
-    std::fprintf(stderr, "Vorlind is at http://%s:%d/?token=%s\n", host.c_str(), server_->port(), token.c_str());
+    std::fprintf(stderr, "Vorlind is at http://%s:%d/?token=%s\n", host.c_str(), server_->port(),
+                 token.c_str());
     if (!server_->loopback())
-      std::fputs("vorlind: warning: not a loopback address: whoever reaches it with the token sees the screens "
-                 "and the files the picker can open\n",
-                 stderr);
+      std::fputs(
+          "vorlind: warning: not a loopback address: whoever reaches it with the token sees the "
+          "screens "
+          "and the files the picker can open\n",
+          stderr);
     std::fflush(stderr);
     return true;
   }
@@ -116,7 +119,8 @@ class Browser final : public FrontEnd {
       if (pc.keys.size() > before) return;
       int wait = -1;
       if (timeout_ms >= 0) {
-        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
         wait = static_cast<int>(timeout_ms - spent.count());
         if (wait <= 0) return;
       }

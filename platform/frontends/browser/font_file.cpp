@@ -51,7 +51,9 @@ std::vector<Rect> rectangles(const gfx::text_mode::TextFont& font, int byte) {
         continue;
       }
       int end = x;
-      while (end + 1 < gfx::text_mode::kGlyphWidth && font.pixel(static_cast<unsigned char>(byte), row, end + 1)) ++end;
+      while (end + 1 < gfx::text_mode::kGlyphWidth &&
+             font.pixel(static_cast<unsigned char>(byte), row, end + 1))
+        ++end;
       now.push_back({x, end, row, row});
       x = end + 1;
     }
@@ -68,8 +70,8 @@ std::vector<Rect> rectangles(const gfx::text_mode::TextFont& font, int byte) {
   done.insert(done.end(), open.begin(), open.end());
   std::vector<Rect> out;
   for (const Run& r : done) {
-    Rect rect{r.first * kPixelWidth, (r.last + 1) * kPixelWidth, kAscent - (r.bottom + 1) * kPixelHeight,
-              kAscent - r.top * kPixelHeight};
+    Rect rect{r.first * kPixelWidth, (r.last + 1) * kPixelWidth,
+              kAscent - (r.bottom + 1) * kPixelHeight, kAscent - r.top * kPixelHeight};
     if (r.first == 0) rect.x0 -= kOverlap;
     if (r.last == gfx::text_mode::kGlyphWidth - 1) rect.x1 += kOverlap;
     if (r.top == 0) rect.y1 += kOverlap;
@@ -104,7 +106,7 @@ Glyph glyph_of(const std::vector<Rect>& rects) {
   b.u16(g.x_max);
   b.u16(g.y_max);
   for (int c = 0; c < g.contours; ++c) b.u16(4 * c + 3);
-  b.u16(0);                                   // no instructions
+  b.u16(0);                                    // no instructions
   for (int p = 0; p < g.points; ++p) b.u8(1);  // on the curve, 16-bit deltas
   // Clockwise from the bottom-left: up, right, down.
   std::vector<std::array<int, 2>> points;
@@ -141,8 +143,11 @@ std::uint32_t checksum(const std::string& table) {
 }
 
 std::string name_table() {
-  const std::array<std::pair<int, std::string>, 5> names{{
-      {1, "Vorlind PC"}, {2, "Regular"}, {3, "Vorlind PC 8x14"}, {4, "Vorlind PC"}, {6, "VorlindPC-Regular"}}};
+  const std::array<std::pair<int, std::string>, 5> names{{{1, "Vorlind PC"},
+                                                          {2, "Regular"},
+                                                          {3, "Vorlind PC 8x14"},
+                                                          {4, "Vorlind PC"},
+                                                          {6, "VorlindPC-Regular"}}};
   Bytes b;
   b.u16(0);
   b.u16(static_cast<int>(names.size()));
@@ -166,9 +171,11 @@ std::string name_table() {
 std::string cmap_table() {
   // One segment per character, sorted, then the closing 0xFFFF.
   std::vector<std::pair<int, int>> map;  // code point, glyph
-  for (int byte = 1; byte < 256; ++byte) map.emplace_back(static_cast<int>(machine::kCp437[static_cast<std::size_t>(byte)]), byte + 1);
+  for (int byte = 1; byte < 256; ++byte)
+    map.emplace_back(static_cast<int>(machine::kCp437[static_cast<std::size_t>(byte)]), byte + 1);
   std::sort(map.begin(), map.end());
-  map.erase(std::unique(map.begin(), map.end(), [](auto a, auto b) { return a.first == b.first; }), map.end());
+  map.erase(std::unique(map.begin(), map.end(), [](auto a, auto b) { return a.first == b.first; }),
+            map.end());
   const int segments = static_cast<int>(map.size()) + 1;
   int power = 1, log = 0;
   while (power * 2 <= segments) {
@@ -204,7 +211,8 @@ std::string cmap_table() {
 
 std::string truetype_font(const gfx::text_mode::TextFont& font) {
   std::vector<Glyph> glyphs(kGlyphs);
-  for (int byte = 0; byte < 256; ++byte) glyphs[static_cast<std::size_t>(byte + 1)] = glyph_of(rectangles(font, byte));
+  for (int byte = 0; byte < 256; ++byte)
+    glyphs[static_cast<std::size_t>(byte + 1)] = glyph_of(rectangles(font, byte));
 
   Bytes glyf, loca, hmtx;
   int x_min = 0, y_min = 0, x_max = 0, y_max = 0, max_points = 0, max_contours = 0;
@@ -273,8 +281,8 @@ std::string truetype_font(const gfx::text_mode::TextFont& font) {
   os2.u16(400);
   os2.u16(5);
   os2.u16(0);  // installable
-  for (int v : {kAdvance, kPixelHeight * 7, 0, kPixelHeight * 2, kAdvance, kPixelHeight * 7, 0, kPixelHeight * 6,
-                kPixelHeight, kPixelHeight * 5, 0})
+  for (int v : {kAdvance, kPixelHeight * 7, 0, kPixelHeight * 2, kAdvance, kPixelHeight * 7, 0,
+                kPixelHeight * 6, kPixelHeight, kPixelHeight * 5, 0})
     os2.u16(v);  // sub- and superscript sizes and offsets, strikeout, family class
   const std::array<int, 10> panose{2, 0, 5, 9, 0, 0, 0, 0, 0, 0};  // monospaced
   for (int p : panose) os2.u8(p);
@@ -340,7 +348,9 @@ std::string truetype_font(const gfx::text_mode::TextFont& font) {
   }
   std::string out = file.data + body.data;
   const std::uint32_t adjustment = 0xB1B0AFBAU - checksum(out);
-  for (int i = 0; i < 4; ++i) out[head_offset + 8 + static_cast<std::size_t>(i)] = static_cast<char>((adjustment >> (24 - 8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    out[head_offset + 8 + static_cast<std::size_t>(i)] =
+        static_cast<char>((adjustment >> (24 - 8 * i)) & 0xFF);
   return out;
 }
 

@@ -9,7 +9,7 @@ namespace frontend::browser {
 
 // Cells of the font: the 8 x 14 pixels of a glyph drawn 5 : 12, the shape a text cell
 // has when 80 x 25 of them fill a 4:3 screen, so the page needs no transform.
-inline constexpr int kPixelWidth = 70;   // font units
+inline constexpr int kPixelWidth = 70;  // font units
 inline constexpr int kPixelHeight = 96;
 inline constexpr int kUnitsPerEm = kPixelHeight * gfx::text_mode::kGlyphHeight;  // a cell's height
 inline constexpr int kAdvance = kPixelWidth * gfx::text_mode::kGlyphWidth;

@@ -42,7 +42,9 @@ bool same_row(const Screen& a, const Screen& b, int row) {
 
 bool same_palette(const Screen& a, const Screen& b) {
   return std::equal(a.palette.begin(), a.palette.end(), b.palette.begin(),
-                    [](const machine::Rgb& x, const machine::Rgb& y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
+                    [](const machine::Rgb& x, const machine::Rgb& y) {
+                      return x.r == y.r && x.g == y.g && x.b == y.b;
+                    });
 }
 
 void append_header(std::string& out, const Screen& now, const char* mode) {
@@ -55,7 +57,8 @@ void append_header(std::string& out, const Screen& now, const char* mode) {
 
 std::vector<Message> text_update(const Screen* last, const Screen& now) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  const bool whole = last == nullptr || last->mode != now.mode || last->title != now.title || last->mono != now.mono;
+  const bool whole = last == nullptr || last->mode != now.mode || last->title != now.title ||
+                     last->mono != now.mono;
   std::string json;
   append_header(json, now, "text");
   json += ",\"rows\":[";
@@ -68,7 +71,8 @@ std::vector<Message> text_update(const Screen* last, const Screen& now) {
     std::string chars;
     std::string attributes;
     for (int column = 0; column < machine::kColumns; ++column) {
-      const machine::Cell& cell = now.cells[static_cast<std::size_t>(row * machine::kColumns + column)];
+      const machine::Cell& cell =
+          now.cells[static_cast<std::size_t>(row * machine::kColumns + column)];
       machine::append_cp437_utf8(chars, cell.character);
       attributes += kHex[cell.attribute >> 4];
       attributes += kHex[cell.attribute & 15];
@@ -76,11 +80,13 @@ std::vector<Message> text_update(const Screen* last, const Screen& now) {
     append_json_string(json, chars);
     json += ",\"" + attributes + "\"]";
   }
-  const bool cursor_moved = whole || last->cursor_row != now.cursor_row || last->cursor_column != now.cursor_column ||
-                            last->cursor_first != now.cursor_first || last->cursor_last != now.cursor_last;
+  const bool cursor_moved =
+      whole || last->cursor_row != now.cursor_row || last->cursor_column != now.cursor_column ||
+      last->cursor_first != now.cursor_first || last->cursor_last != now.cursor_last;
   if (!any_row && !cursor_moved) return {};
-  json += "],\"cursor\":[" + std::to_string(now.cursor_row) + ',' + std::to_string(now.cursor_column) + ',' +
-          std::to_string(now.cursor_first) + ',' + std::to_string(now.cursor_last) + "]}";
+  json += "],\"cursor\":[" + std::to_string(now.cursor_row) + ',' +
+          std::to_string(now.cursor_column) + ',' + std::to_string(now.cursor_first) + ',' +
+          std::to_string(now.cursor_last) + "]}";
   return {{false, std::move(json)}};
 }
 
@@ -118,7 +124,8 @@ std::vector<Message> graphics_update(const Screen* last, const Screen& now) {
   if (whole || last->title != now.title) {
     std::string json;
     append_header(json, now, "graphics");
-    json += ",\"width\":" + std::to_string(now.width) + ",\"height\":" + std::to_string(now.height) + '}';
+    json += ",\"width\":" + std::to_string(now.width) +
+            ",\"height\":" + std::to_string(now.height) + '}';
     out.push_back({false, std::move(json)});
   }
   if (right < left) return out;
@@ -128,7 +135,8 @@ std::vector<Message> graphics_update(const Screen* last, const Screen& now) {
   put_u16(frame, top);
   put_u16(frame, width);
   put_u16(frame, height);
-  const std::uint8_t* first = now.framebuffer.data() + static_cast<std::ptrdiff_t>(top * now.width + left);
+  const std::uint8_t* first =
+      now.framebuffer.data() + static_cast<std::ptrdiff_t>(top * now.width + left);
   if (!gfx::encode_png(first, now.width, width, height, now.palette, frame)) return out;
   out.push_back({true, std::move(frame)});
   return out;
@@ -186,8 +194,9 @@ Screen screen_of(const machine::State& pc, std::string title, bool mono) {
   s.cursor_row = pc.cursor_row;
   s.cursor_column = pc.cursor_column;
   const int first = pc.cursor_start & 0x1F, last = pc.cursor_end & 0x1F;
-  if (pc.cursor_visible() && pc.cursor_row >= 0 && pc.cursor_row < machine::kRows && pc.cursor_column >= 0 &&
-      pc.cursor_column < machine::kColumns && first <= last && first < 14) {
+  if (pc.cursor_visible() && pc.cursor_row >= 0 && pc.cursor_row < machine::kRows &&
+      pc.cursor_column >= 0 && pc.cursor_column < machine::kColumns && first <= last &&
+      first < 14) {
     s.cursor_first = first;
     s.cursor_last = std::min(last, 13);
   }

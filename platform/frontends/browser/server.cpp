@@ -1,6 +1,7 @@
 // The server of server.h on Boost.Beast: one io_context on one thread.
+// clang-format off
 #include <utility>  // before Asio: Boost 1.74's awaitable.hpp needs std::exchange
-
+// clang-format on
 #include "platform/frontends/browser/server.h"
 
 #include <signal.h>
@@ -13,9 +14,9 @@
 #include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <condition_variable>
-#include <sstream>
 #include <list>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace frontend::browser {
@@ -51,7 +52,8 @@ void secure(Fields& fields) {
   fields.set(http::field::cache_control, "no-store");
 }
 
-http::response<http::string_body> plain(http::status status, std::string_view text, unsigned version) {
+http::response<http::string_body> plain(http::status status, std::string_view text,
+                                        unsigned version) {
   http::response<http::string_body> res{status, version};
   secure(res);
   res.set(http::field::content_type, "text/plain; charset=utf-8");
@@ -125,7 +127,10 @@ struct Server::Impl {
 class WsSession : public std::enable_shared_from_this<WsSession> {
  public:
   WsSession(Server::Impl& server, tcp::socket socket, std::shared_ptr<Slot> slot)
-      : server_(server), ws_(std::move(socket)), slot_(std::move(slot)), ping_(ws_.get_executor()) {}
+      : server_(server),
+        ws_(std::move(socket)),
+        slot_(std::move(slot)),
+        ping_(ws_.get_executor()) {}
 
   void start(http::request<http::empty_body> request) {
     ws_.read_message_max(kMaxKeyMessage);
@@ -134,17 +139,20 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     timeouts.idle_timeout = websocket::stream_base::none();  // our own pings, below
     timeouts.keep_alive_pings = false;
     ws_.set_option(timeouts);
-    ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& res) { secure(res); }));
+    ws_.set_option(
+        websocket::stream_base::decorator([](websocket::response_type& res) { secure(res); }));
     ws_.control_callback([this](websocket::frame_type kind, beast::string_view) {
       if (kind == websocket::frame_type::pong) answered_ = true;
     });
     beast::get_lowest_layer(ws_).expires_never();
     beast::error_code ignored;
-    beast::get_lowest_layer(ws_).socket().set_option(net::socket_base::send_buffer_size(kSendBuffer), ignored);
+    beast::get_lowest_layer(ws_).socket().set_option(
+        net::socket_base::send_buffer_size(kSendBuffer), ignored);
     // A frame goes out in several writes; Nagle would hold the last one for the page's
     // delayed acknowledgement, some 40 ms.
     beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true), ignored);
-    ws_.async_accept(request, [self = shared_from_this()](beast::error_code ec) { self->on_accept(ec); });
+    ws_.async_accept(request,
+                     [self = shared_from_this()](beast::error_code ec) { self->on_accept(ec); });
   }
 
   void pump() {
@@ -198,7 +206,8 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   }
 
   void read() {
-    ws_.async_read(in_, [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_read(ec); });
+    ws_.async_read(
+        in_, [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_read(ec); });
   }
 
   void on_read(beast::error_code ec) {
@@ -208,7 +217,8 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     }
     const std::string text = beast::buffers_to_string(in_.data());
     in_.consume(in_.size());
-    const std::vector<std::uint8_t> key = ws_.got_text() ? key_of_message(text) : std::vector<std::uint8_t>{};
+    const std::vector<std::uint8_t> key =
+        ws_.got_text() ? key_of_message(text) : std::vector<std::uint8_t>{};
     if (key.empty()) {
       close(websocket::close_code::policy_error);
       return;
@@ -227,7 +237,11 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
         self->drop();
         return;
       }
-      self->ws_.async_ping({}, [self](beast::error_code) {});
+      // One ping at a time: a page that does not read still has the last one queued.
+      if (!self->pinging_) {
+        self->pinging_ = true;
+        self->ws_.async_ping({}, [self](beast::error_code) { self->pinging_ = false; });
+      }
       self->arm_ping();
     });
   }
@@ -246,14 +260,15 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     writing_ = true;
     const Message& m = outbox_[next_];
     ws_.binary(m.binary);
-    ws_.async_write(net::buffer(m.data), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      if (ec) {
-        self->drop();
-        return;
-      }
-      ++self->next_;
-      self->write_next();
-    });
+    ws_.async_write(net::buffer(m.data),
+                    [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                      if (ec) {
+                        self->drop();
+                        return;
+                      }
+                      ++self->next_;
+                      self->write_next();
+                    });
   }
 
   void close(websocket::close_code code) {
@@ -277,7 +292,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   std::vector<Message> outbox_;
   std::size_t next_ = 0;
   bool open_ = false, writing_ = false, closing_ = false, closed_ = false;
-  bool told_end_ = false, counted_ = false, answered_ = false;
+  bool told_end_ = false, counted_ = false, answered_ = false, pinging_ = false;
   int missed_ = 0;
 };
 
@@ -286,20 +301,26 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
   HttpSession(Server::Impl& server, tcp::socket socket, std::shared_ptr<Slot> slot)
-      : server_(server), stream_(std::move(socket)), slot_(std::move(slot)), buffer_(2 * kMaxHeader) {}
+      : server_(server),
+        stream_(std::move(socket)),
+        slot_(std::move(slot)),
+        buffer_(2 * kMaxHeader) {}
 
   void read() {
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(kMaxHeader));
     stream_.expires_after(kRequestTime);
-    http::async_read_header(stream_, buffer_, *parser_,
-                            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_read(ec); });
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_read(ec); });
   }
 
  private:
   void on_read(beast::error_code ec) {
     if (ec == http::error::header_limit || ec == http::error::buffer_overflow) {
-      send(plain(http::status::request_header_fields_too_large, "Request header fields too large", 11), false);
+      send(plain(http::status::request_header_fields_too_large, "Request header fields too large",
+                 11),
+           false);
       return;
     }
     if (ec) {
@@ -325,7 +346,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     const std::string_view target = view(req.target());
     const std::size_t mark = target.find('?');
     const std::string_view path = target.substr(0, mark);
-    const std::string_view query = mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
+    const std::string_view query =
+        mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
     const std::optional<std::string_view> in_address = query_value(query, "token");
     std::optional<std::string_view> token = in_address;
     if (!token) token = cookie_value(view(req[http::field::cookie]), server_.cookie);
@@ -334,12 +356,14 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       return;
     }
     if (websocket::is_upgrade(req)) {
-      if (path != "/ws" || !origin_allowed(view(req[http::field::origin]), view(req[http::field::host]))) {
+      if (path != "/ws" ||
+          !origin_allowed(view(req[http::field::origin]), view(req[http::field::host]))) {
         send(plain(http::status::forbidden, "Forbidden", v), false);
         return;
       }
       stream_.expires_never();
-      std::make_shared<WsSession>(server_, stream_.release_socket(), std::move(slot_))->start(parser_->release());
+      std::make_shared<WsSession>(server_, stream_.release_socket(), std::move(slot_))
+          ->start(parser_->release());
       return;
     }
     if (in_address && path == "/") {
@@ -347,7 +371,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       http::response<http::string_body> res{http::status::see_other, v};
       secure(res);
       res.set(http::field::location, "/");
-      res.set(http::field::set_cookie, server_.cookie + "=" + server_.token + "; Path=/; HttpOnly; SameSite=Strict");
+      res.set(http::field::set_cookie,
+              server_.cookie + "=" + server_.token + "; Path=/; HttpOnly; SameSite=Strict");
       res.keep_alive(req.keep_alive());
       res.prepare_payload();
       send(std::move(res), req.keep_alive());
@@ -370,13 +395,14 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void send(http::response<http::string_body> res, bool again) {
     auto owned = std::make_shared<http::response<http::string_body>>(std::move(res));
     stream_.expires_after(kRequestTime);
-    http::async_write(stream_, *owned, [self = shared_from_this(), owned, again](beast::error_code ec, std::size_t) {
-      if (ec || !again || self->server_.ending) {
-        self->shut();
-        return;
-      }
-      self->read();
-    });
+    http::async_write(stream_, *owned,
+                      [self = shared_from_this(), owned, again](beast::error_code ec, std::size_t) {
+                        if (ec || !again || self->server_.ending) {
+                          self->shut();
+                          return;
+                        }
+                        self->read();
+                      });
   }
 
   void shut() {
@@ -418,7 +444,8 @@ void Server::Impl::accept() {
     if (connections >= kMaxConnections)
       refuse(std::move(socket));
     else
-      std::make_shared<HttpSession>(*this, std::move(socket), std::make_shared<Slot>(connections))->read();
+      std::make_shared<HttpSession>(*this, std::move(socket), std::make_shared<Slot>(connections))
+          ->read();
     accept();
   });
 }
@@ -445,7 +472,8 @@ void Server::Impl::page_told() {
 namespace {
 
 // The address to bind: a literal as it is, a name through the resolver.
-bool resolve(const std::string& host, net::io_context& io, net::ip::address* address, std::string* error) {
+bool resolve(const std::string& host, net::io_context& io, net::ip::address* address,
+             std::string* error) {
   beast::error_code ec;
   *address = net::ip::make_address(host, ec);
   if (!ec) return true;
@@ -477,8 +505,8 @@ bool bind(tcp::acceptor& acceptor, const tcp::endpoint& endpoint, beast::error_c
 
 Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-std::unique_ptr<Server> Server::start(const Listen& listen, std::string token, std::vector<Asset> assets,
-                                      std::string* error) {
+std::unique_ptr<Server> Server::start(const Listen& listen, std::string token,
+                                      std::vector<Asset> assets, std::string* error) {
   auto impl = std::make_unique<Impl>();
   impl->token = std::move(token);
   impl->assets = std::move(assets);
@@ -492,11 +520,13 @@ std::unique_ptr<Server> Server::start(const Listen& listen, std::string token, s
   for (;; ++port) {
     if (bind(*impl->acceptor, tcp::endpoint(address, static_cast<unsigned short>(port)), ec)) break;
     if (ec != net::error::address_in_use || port >= last) {
-      const std::string where = (address.is_v6() ? "[" + listen.host + "]" : listen.host) + ":" + std::to_string(listen.port);
+      const std::string where = (address.is_v6() ? "[" + listen.host + "]" : listen.host) + ":" +
+                                std::to_string(listen.port);
       if (ec == net::error::address_in_use)
-        *error = listen.given ? "cannot listen on " + where + ": the port is taken"
-                              : "cannot listen on " + where + ": the ports " + std::to_string(listen.port) + " to " +
-                                    std::to_string(last) + " are taken";
+        *error = listen.given
+                     ? "cannot listen on " + where + ": the port is taken"
+                     : "cannot listen on " + where + ": the ports " + std::to_string(listen.port) +
+                           " to " + std::to_string(last) + " are taken";
       else
         *error = "cannot listen on " + where + ": " + ec.message();
       return nullptr;

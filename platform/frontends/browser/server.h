@@ -33,8 +33,8 @@ class Server {
  public:
   // Binds (trying the default port's next ones when it is taken) and starts the
   // thread, with every signal blocked on it. Null with *error when it cannot listen.
-  static std::unique_ptr<Server> start(const Listen& listen, std::string token, std::vector<Asset> assets,
-                                       std::string* error);
+  static std::unique_ptr<Server> start(const Listen& listen, std::string token,
+                                       std::vector<Asset> assets, std::string* error);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;

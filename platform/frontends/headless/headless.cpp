@@ -9,14 +9,19 @@
 // [x] VORLIND_HEADLESS_SCREENS=FILE: every screen presented, appended to FILE as text,
 //     so that scripted runs of the real program can be checked screen by screen
 // [ ] no picture of graphics modes: tests read the framebuffer from the machine state
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <string>
 
+#include "platform/pc/escape.h"
 #include "platform/pc/screen.h"
 
 #include "platform/console.h"
@@ -30,8 +35,6 @@ namespace {
 class Headless final : public FrontEnd {
  public:
   explicit Headless(const char* script) : from_stdin_(script == nullptr) {
-    const char* screens = std::getenv("VORLIND_HEADLESS_SCREENS");
-    if (screens != nullptr && *screens != '\0') screens_ = std::fopen(screens, "a");
     if (script != nullptr) {
       std::string_view text(script);
       if (!decoder_.feed(text, pending_, &fault_) || !decoder_.finish(&fault_)) failed_ = true;
@@ -39,6 +42,30 @@ class Headless final : public FrontEnd {
   }
 
   const char* name() const override { return "headless"; }
+
+  // VORLIND_HEADLESS_SCREENS: a regular file, opened without waiting (a FIFO nobody reads
+  // would block the start). False, with the reason, when it cannot be used.
+  bool open_screens(std::string* error) {
+    const char* screens = std::getenv("VORLIND_HEADLESS_SCREENS");
+    if (screens == nullptr || *screens == '\0') return true;
+    screens_name_ = machine::escaped_text(screens);
+    struct stat st {};
+    const bool special = ::stat(screens, &st) == 0 && !S_ISREG(st.st_mode);
+    const int fd = special ? -1 : ::open(screens, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const char* why = nullptr;
+    if (special)
+      why = "not a regular file";
+    else if (fd < 0)
+      why = std::strerror(errno);
+    else if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+      why = "not a regular file";
+    else if ((screens_ = fdopen(fd, "a")) == nullptr)
+      why = std::strerror(errno);
+    if (why == nullptr) return true;
+    if (fd >= 0) ::close(fd);
+    *error = "VORLIND_HEADLESS_SCREENS: " + screens_name_ + ": " + why;
+    return false;
+  }
 
   ~Headless() override {
     if (screens_ != nullptr) std::fclose(screens_);
@@ -55,14 +82,21 @@ class Headless final : public FrontEnd {
                    machine::screen_text(pc).c_str());
     else
       std::fprintf(screens_, "--- screen %d, graphics %dx%d\n", presented_, pc.width, pc.height);
-    std::fflush(screens_);
+    if (std::fflush(screens_) != 0 || std::ferror(screens_)) {
+      // The record a test reads would be incomplete: end as a fault of the key script does.
+      std::fprintf(stderr, "headless: cannot write the screens to %s: %s\n", screens_name_.c_str(),
+                   std::strerror(errno));
+      std::fclose(screens_);
+      screens_ = nullptr;
+      pc::exit(2);
+    }
   }
 
-  void wait_keys(machine::State& pc, int timeout_ms) override {
+  void wait_keys(machine::State& state, int timeout_ms) override {
     // Keys decoded before a fault still count; the fault ends the run when reached.
     if (pending_.empty() && !failed_ && from_stdin_ && !at_end_) read_stdin(timeout_ms < 0);
     if (!pending_.empty()) {
-      deliver_one_key(pc);
+      deliver_one_key(state);
       return;
     }
     if (failed_) {
@@ -121,13 +155,20 @@ class Headless final : public FrontEnd {
   KeyScript decoder_;
   std::deque<std::uint8_t> pending_;
   std::FILE* screens_ = nullptr;
+  std::string screens_name_;
   int presented_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> make_headless(const char* script) {
-  return std::make_unique<Headless>(script);
+std::unique_ptr<FrontEnd> make_headless(const char* script, std::string* error) {
+  auto front_end = std::make_unique<Headless>(script);
+  std::string why;
+  if (!front_end->open_screens(&why)) {
+    if (error != nullptr) *error = why;
+    return nullptr;
+  }
+  return front_end;
 }
 
 }  // namespace frontend

@@ -50,6 +50,7 @@
 #include "platform/frontends/terminal/title.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/env.h"
+#include "platform/pc/escape.h"
 
 namespace frontend {
 namespace {
@@ -151,9 +152,9 @@ bool Terminal::open(std::string* error) {
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
   const TermCheck check = check_terminfo(term);
-  if (!check.known) return fail(std::string("TERM=") + term + " is not a terminal type this system knows");
+  if (!check.known) return fail("TERM=" + machine::escaped_text(term) + " is not a terminal type this system knows");
   if (!check.can_move)
-    return fail(std::string("TERM=") + term + " cannot place the cursor, too limited for Vorlind");
+    return fail("TERM=" + machine::escaped_text(term) + " cannot place the cursor, too limited for Vorlind");
 
   // Ours before newterm, so ncurses installs none of its own for these (it only
   // replaces default dispositions); its SIGWINCH handler gives us KEY_RESIZE.
@@ -162,7 +163,7 @@ bool Terminal::open(std::string* error) {
   screen_ = newterm(term, stdout, stdin);
   if (!screen_) {
     release_signals();
-    return fail(std::string("TERM=") + term + " cannot be opened");
+    return fail("TERM=" + machine::escaped_text(term) + " cannot be opened");
   }
   set_term(screen_);
   open_ = true;
@@ -387,6 +388,13 @@ void Terminal::draw_graphics(const machine::State& pc) {
 
 void Terminal::leave_graphics() {
   if (image_mode_ == ImageMode::kitty) write_all(STDOUT_FILENO, kKittyDeleteAll);
+  // The picture was written past curses, which still believes the cursor at the top
+  // left where it left it; a terminal without back-colour erase (screen, tmux) is cleared
+  // by writing blanks from there, which left the chart's top rows standing at 120 x 40.
+  if (const char* cup = tigetstr("cup"); cup != nullptr && cup != reinterpret_cast<char*>(-1)) {
+    putp(tparm(cup, 0, 0));
+    std::fflush(stdout);
+  }
   clearok(curscr, TRUE);  // the next refresh clears the screen and sends every cell
   shown_ = Shown::nothing;
 }
@@ -513,6 +521,12 @@ void Terminal::restore(std::string_view closing_text) {
     if (shown_ == Shown::graphics && image_mode_ == ImageMode::kitty) write_all(STDOUT_FILENO, kKittyDeleteAll);
     curs_set(1);
     endwin();
+    // Without an alternate screen (vt100) the program's screen stays on the normal one,
+    // the cursor on its last row: cleared, so that the closing text is not written over
+    // the picker's bottom border.
+    if (const char* alternate = tigetstr("smcup"); alternate == nullptr || alternate == reinterpret_cast<char*>(-1)) {
+      if (const char* clear = tigetstr("clear"); clear != nullptr && clear != reinterpret_cast<char*>(-1)) putp(clear);
+    }
     std::fflush(stdout);
     write_all(STDOUT_FILENO, title_.restore());
     delscreen(screen_);

@@ -242,10 +242,10 @@ class Window final : public FrontEnd {
     }
   }
 
-  void after_quit(machine::State& pc) {
-    if (!pc.keys.empty()) return;  // let the program read what it has first
+  void after_quit(machine::State& state) {
+    if (!state.keys.empty()) return;  // let the program read what it has first
     if (++quit_escapes_ > kQuitEscapes) pc::exit(0);
-    pc.keys.push_back(27);
+    state.keys.push_back(27);
   }
 
   SDL_Window* window_ = nullptr;

@@ -25,7 +25,7 @@ TEST(Listen, FormsAndFaults) {
       {"123456", false, "", 0},
       {"host:", false, "", 0},
       {":80", false, "", 0},
-      {"::1:80", false, "", 0},       // IPv6 needs its brackets
+      {"::1:80", false, "", 0},  // IPv6 needs its brackets
       {"[::1]80", false, "", 0},
       {"[nothost]:80", false, "", 0},
       {"127.0.0.1:-1", false, "", 0},

@@ -4,6 +4,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -42,6 +43,9 @@ class Vorlind:
     def end(self, sig=signal.SIGTERM, timeout=10):
         if self.process.poll() is None:
             self.process.send_signal(sig)
+        elif self.process.returncode not in (0, -signal.SIGTERM, -signal.SIGKILL):
+            # Ended by itself with a fault (a sanitizer's report, say): show what it said.
+            sys.stderr.write("vorlind ended with %d:\n%s" % (self.process.returncode, self.process.stderr.read()))
         try:
             self.process.wait(timeout)
         except subprocess.TimeoutExpired:

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The default port and its fallbacks, in a network namespace of the test's own so that
 no other program's ports count: 8735 when free, the next free one up to 8744, and a
-message and status 1 when all ten are taken."""
+message and status 1 when all ten are taken. There too, since nothing outside can reach
+it: all addresses, with the warning, and any address literal as the Host."""
 import os
 import socket
 import subprocess
@@ -59,6 +60,26 @@ check("all ten taken: the message", "the ports 8735 to 8744 are taken" in run.st
 check("all ten taken: no address", "Vorlind is at" not in run.stderr)
 for s in held:
     s.close()
+
+v = Vorlind(BIN, SAMPLES, listen="0.0.0.0:0")
+try:
+    warning = v.process.stderr.readline()
+    check("all addresses: the warning", "whoever reaches it with the token sees the screens" in warning)
+    import ws_client
+    for host, allowed in (("10.1.2.3", True), ("[fe80::1]", True), ("127.0.0.1", True), ("evil.example", False)):
+        s = ws_client.request(v.host, "/page.css?token=" + v.token, ["Host: %s:%d" % (host, v.port)])
+        status = ws_client.read_head(s)[0]
+        s.close()
+        check("all addresses: Host %s" % host, status == (200 if allowed else 403))
+finally:
+    v.close()
+loopback = Vorlind(BIN, SAMPLES, listen="127.0.0.1:0")
+try:
+    loopback.process.send_signal(15)  # on loopback nothing follows the address line
+    loopback.process.wait(10)
+    check("loopback: no warning", loopback.process.stderr.read() == "")
+finally:
+    loopback.close()
 
 print("default port: ok" if failures == 0 else "default port: %d failures" % failures)
 sys.exit(1 if failures else 0)

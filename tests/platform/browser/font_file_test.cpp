@@ -39,7 +39,8 @@ TEST(FontFile, WholeAndChecked) {
   for (std::size_t at = 0; at < font.size(); at += 4) sum += u32(font, at);
   EXPECT_EQ(sum, 0xB1B0AFBAU);  // the checksum adjustment balances the whole file
   const auto t = tables(font);
-  for (const char* tag : {"OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post"}) {
+  for (const char* tag :
+       {"OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post"}) {
     ASSERT_EQ(t.count(tag), 1U) << tag;
     EXPECT_LE(t.at(tag).offset + t.at(tag).length, font.size()) << tag;
     EXPECT_EQ(t.at(tag).offset % 4, 0U) << tag;
@@ -63,7 +64,8 @@ TEST(FontFile, BoxLinesReachOverTheCellEdges) {
   const std::string font = truetype_font(gfx::text_mode::text_font());
   const int ascent = kPixelHeight * 11, descent = kUnitsPerEm - ascent;
   // ╬ (0xCE) runs to all four edges; the outline overlaps each by kOverlap.
-  EXPECT_EQ(box_of(font, 0xCE + 1), (std::array<int, 4>{-kOverlap, -descent - kOverlap, kAdvance + kOverlap, ascent + kOverlap}));
+  EXPECT_EQ(box_of(font, 0xCE + 1), (std::array<int, 4>{-kOverlap, -descent - kOverlap,
+                                                        kAdvance + kOverlap, ascent + kOverlap}));
   // ─ (0xC4) runs left to right only.
   const auto line = box_of(font, 0xC4 + 1);
   EXPECT_EQ(line[0], -kOverlap);

@@ -2,7 +2,7 @@
 """The browser front end in a real browser (Chromium, headless): the picker read from the
 page row by row, keys typed in the page, both charts' pixels against vorlind-chart's
 PNG on the 16- and the 4-colour adapters, two pages at once, a cut connection, the box
-lines at 100 % and 200 %, the closing text, monochrome."""
+lines at 100 % and 200 %, the closing text, monochrome, the touch keys, a program gone."""
 import os
 import signal
 import subprocess
@@ -214,6 +214,32 @@ class Monochrome(unittest.TestCase):
                 "return [...seen];")
             grey = {"rgb(0, 0, 0)", "rgb(170, 170, 170)", "rgb(255, 255, 255)"}
             self.assertTrue(set(colours) <= grey, colours)
+        finally:
+            quit_chromium(page)
+            v.close()
+
+
+class TouchAndLost(unittest.TestCase):
+    def test_touch_keys_then_a_vanished_program(self):
+        v = Vorlind(BIN, SAMPLES)
+        page = chromium()
+        try:
+            page.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+            page.get(v.url)
+            wait_for(lambda: "Select a File" in (screen_text(page) or ""), 10, "the picker")
+            keys = page.find_element("id", "keys")
+            self.assertTrue(keys.is_displayed())
+            self.assertLessEqual(page.execute_script(
+                "return document.getElementById('box').getBoundingClientRect().bottom"), keys.rect["y"] + 0.5)
+            button = page.find_element("css selector", "#keys button[data-key='{Right}']")
+            x, y = button.rect["x"] + button.rect["width"] / 2, button.rect["y"] + button.rect["height"] / 2
+            page.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+            page.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            wait_for(lambda: page.title == "Vorlind - ACME.TXT - " + v.folder, 10, "the tapped Right")
+            v.process.kill()  # gone without a word: the page retries, then says so
+            status = page.find_element("id", "status")
+            wait_for(lambda: status.is_displayed(), 20, "the notice")
+            self.assertIn("Vorlind cannot be reached", status.text)
         finally:
             quit_chromium(page)
             v.close()

@@ -11,7 +11,8 @@ namespace {
 
 machine::State text_state() {
   machine::State pc;
-  for (std::size_t i = 0; i < pc.cells.size(); ++i) pc.cells[i] = {static_cast<std::uint8_t>('a' + i % 26), 0x17};
+  for (std::size_t i = 0; i < pc.cells.size(); ++i)
+    pc.cells[i] = {static_cast<std::uint8_t>('a' + i % 26), 0x17};
   pc.cursor_row = 3;
   pc.cursor_column = 5;
   return pc;
@@ -29,7 +30,8 @@ machine::State graphics_state() {
 
 int rows_in(const std::string& json) {
   int rows = 0;
-  for (std::size_t at = json.find(",\"", json.find("\"rows\":[")); at != std::string::npos; at = json.find("\"],[", at + 1))
+  for (std::size_t at = json.find(",\"", json.find("\"rows\":[")); at != std::string::npos;
+       at = json.find("\"],[", at + 1))
     ++rows;
   return json.find("\"rows\":[]") != std::string::npos ? 0 : rows;
 }
@@ -46,7 +48,7 @@ TEST(TextUpdate, FirstWholeThenOnlyChangedRowsAndTheCursor) {
 
   EXPECT_TRUE(update_messages(&first, first).empty());
 
-  pc.cell(7, 0).character = 0xCD;  // one row changed
+  pc.cell(7, 0).character = 0xCD;   // one row changed
   pc.cell(9, 79).attribute = 0x9F;  // another, by its attribute only
   const Screen second = screen_of(pc, "Vorlind", false);
   const auto changed = update_messages(&first, second);
@@ -66,7 +68,8 @@ TEST(TextUpdate, FirstWholeThenOnlyChangedRowsAndTheCursor) {
 
 TEST(TextUpdate, EveryByteIsAGlyphAndTheJsonStaysWhole) {
   machine::State pc;
-  for (int i = 0; i < 256; ++i) pc.cells[static_cast<std::size_t>(i)].character = static_cast<std::uint8_t>(i);
+  for (int i = 0; i < 256; ++i)
+    pc.cells[static_cast<std::size_t>(i)].character = static_cast<std::uint8_t>(i);
   const auto messages = update_messages(nullptr, screen_of(pc, "a \"quoted\\ title\"", false));
   const std::string& json = messages.at(0).data;
   for (char c : json) EXPECT_GE(static_cast<unsigned char>(c), 0x20U);
@@ -82,7 +85,9 @@ struct Decoded {
 };
 Decoded decode(const Message& m) {
   Decoded d;
-  auto u16 = [&](std::size_t at) { return static_cast<unsigned char>(m.data[at]) | static_cast<unsigned char>(m.data[at + 1]) << 8; };
+  auto u16 = [&](std::size_t at) {
+    return static_cast<unsigned char>(m.data[at]) | static_cast<unsigned char>(m.data[at + 1]) << 8;
+  };
   d.x = u16(0);
   d.y = u16(2);
   d.width = u16(4);
@@ -99,15 +104,18 @@ Decoded decode(const Message& m) {
 void expect_pixels(const Decoded& d, const machine::State& pc) {
   for (int y = 0; y < d.height; ++y)
     for (int x = 0; x < d.width; ++x) {
-      const machine::Rgb c = pc.palette[pc.framebuffer[static_cast<std::size_t>((d.y + y) * pc.width + d.x + x)]];
+      const machine::Rgb c =
+          pc.palette[pc.framebuffer[static_cast<std::size_t>((d.y + y) * pc.width + d.x + x)]];
       const std::uint8_t* got = &d.rgb[static_cast<std::size_t>((y * d.width + x) * 3)];
-      ASSERT_TRUE(got[0] == c.r && got[1] == c.g && got[2] == c.b) << "pixel " << d.x + x << "," << d.y + y;
+      ASSERT_TRUE(got[0] == c.r && got[1] == c.g && got[2] == c.b)
+          << "pixel " << d.x + x << "," << d.y + y;
     }
 }
 
 TEST(GraphicsUpdate, WholeFrameThenTheChangedRectangle) {
   machine::State pc = graphics_state();
-  for (int x = 0; x < 640; ++x) pc.framebuffer[static_cast<std::size_t>(100 * 640 + x)] = static_cast<std::uint8_t>(x % 16);
+  for (int x = 0; x < 640; ++x)
+    pc.framebuffer[static_cast<std::size_t>(100 * 640 + x)] = static_cast<std::uint8_t>(x % 16);
   const Screen first = screen_of(pc, "Vorlind", false);
   const auto whole = update_messages(nullptr, first);
   ASSERT_EQ(whole.size(), 2U);
@@ -155,7 +163,8 @@ TEST(GraphicsUpdate, FourColourModeIsItsOwnSize) {
 }
 
 TEST(EndMessage, CarriesTheClosingText) {
-  EXPECT_EQ(end_message("Vorlind\nThat's \"All\"\n"), "{\"t\":\"end\",\"text\":\"Vorlind\\nThat's \\\"All\\\"\\n\"}");
+  EXPECT_EQ(end_message("Vorlind\nThat's \"All\"\n"),
+            "{\"t\":\"end\",\"text\":\"Vorlind\\nThat's \\\"All\\\"\\n\"}");
   EXPECT_EQ(end_message(""), "{\"t\":\"end\",\"text\":\"\"}");
 }
 
@@ -180,7 +189,7 @@ TEST(KeyMessage, ExactlyOneKey) {
       {"control letter", "\x01", {1}},
       {"carriage return", "\r", {13}},
       {"delete is backspace", "\x7f", {8}},
-      {"CP437 letter", "\xc3\xa9", {0x82}},     // é
+      {"CP437 letter", "\xc3\xa9", {0x82}},        // é
       {"CP437 box line", "\xe2\x95\x90", {0xCD}},  // ═
       // anything else
       {"empty", "", {}},

@@ -237,7 +237,7 @@ class SlowReader(unittest.TestCase):
                     received += 1
                     if opcode == 1:
                         latest = json.loads(payload)
-            except (socket.timeout, EOFError):
+            except socket.timeout:
                 pass
             self.assertIsNotNone(latest)
             self.assertEqual(latest["mode"], "text")

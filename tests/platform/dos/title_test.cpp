@@ -62,15 +62,15 @@ TEST(SetTitlePath, MarksTheTitleChangedOnlyWhenItChanges) {
   test::Tree tree;
   tree.file("ACME.TXT");
   dos::init();
-  machine::State& pc = machine::state();
+  machine::State& state = machine::state();
   const std::string path = tree.dos("ACME.TXT");
   pc::settitlepath(path.c_str());
-  pc.clear_changed();
+  state.clear_changed();
   pc::settitlepath(path.c_str());
-  EXPECT_FALSE(pc.changed());
+  EXPECT_FALSE(state.changed());
   pc::settitlepath(nullptr);
-  EXPECT_TRUE(pc.title_changed);
-  EXPECT_TRUE(pc.changed());
+  EXPECT_TRUE(state.title_changed);
+  EXPECT_TRUE(state.changed());
 }
 
 }  // namespace

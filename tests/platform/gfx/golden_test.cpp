@@ -214,3 +214,49 @@ TEST(PngWriter, TheUsersUmaskDecidesTheMode) {
 }
 
 }  // namespace
+
+// The one palette PNG writer, read back by libpng: every index as it was (an index past
+// the sixteen entries as the entry it names modulo 16), rows `stride` apart, the palette.
+TEST(PngWriter, EncodesIndexesAndPaletteAsLibpngReadsThem) {
+  struct Row {
+    const char* name;
+    int width, height, stride;
+  };
+  const Row rows[] = {{"one pixel", 1, 1, 1},
+                      {"wider stride", 5, 4, 9},
+                      {"chart size", 640, 350, 640},
+                      {"odd sizes", 37, 3, 37}};
+  std::array<machine::Rgb, 16> palette{};
+  for (std::size_t i = 0; i < palette.size(); ++i)
+    palette[i] = {static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(255 - i),
+                  static_cast<std::uint8_t>(i)};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(row.stride * row.height));
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 13) % 40);
+    std::string png = "kept";  // appended to
+    ASSERT_TRUE(gfx::encode_png(pixels.data(), row.stride, row.width, row.height, palette, png));
+    ASSERT_EQ(png.substr(0, 4), "kept");
+    const std::string file = png.substr(4);
+    test::PngFile read;
+    ASSERT_TRUE(test::png_detail::read_stored(
+        {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()}, &read));
+    ASSERT_EQ(read.width, row.width);
+    ASSERT_EQ(read.height, row.height);
+    EXPECT_EQ(read.bit_depth, 8);
+    EXPECT_EQ(read.colour_type, PNG_COLOR_TYPE_PALETTE);
+    ASSERT_EQ(read.palette.size(), 16u);
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(read.palette[i].r, palette[i].r) << i;
+    for (int y = 0; y < row.height; ++y)
+      for (int x = 0; x < row.width; ++x)
+        ASSERT_EQ(read.pixels[static_cast<std::size_t>(y * row.width + x)],
+                  pixels[static_cast<std::size_t>(y * row.stride + x)] % 16)
+            << x << "," << y;
+  }
+  std::string out;
+  EXPECT_FALSE(gfx::encode_png(nullptr, 1, 1, 1, palette, out));
+  EXPECT_FALSE(gfx::encode_png(reinterpret_cast<const std::uint8_t*>("x"), 1, 2, 1, palette, out))
+      << "a stride shorter than a row";
+  EXPECT_TRUE(out.empty());
+}

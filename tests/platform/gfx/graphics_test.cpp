@@ -1,6 +1,7 @@
 // Adapters, driver files, modes and palettes, and the current position of the surface.
 #include <gtest/gtest.h>
 
+#include "platform/gfx/file_formats.h"
 #include "tests/platform/gfx/gfx_fixture.h"
 
 namespace {
@@ -237,3 +238,17 @@ TEST_F(GfxTest, LineStylesApplyToEveryLineCall) {
 }
 
 }  // namespace
+
+// The seal of every driver and font file is the CRC-32 of zlib and PNG.
+TEST(FileFormats, CrcIsTheStandardCrc32) {
+  const struct {
+    const char* bytes;
+    std::uint32_t crc;
+  } rows[] = {{"", 0}, {"a", 0xE8B7BE43U}, {"123456789", 0xCBF43926U}};
+  for (const auto& row : rows) {
+    const std::string_view text(row.bytes);
+    EXPECT_EQ(gfx::format::crc32({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}),
+              row.crc)
+        << row.bytes;
+  }
+}

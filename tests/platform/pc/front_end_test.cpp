@@ -1,8 +1,12 @@
-// The equipment word the core gives a front end: NO_COLOR is heeded for all of them.
+// What the core does for every front end: the equipment word (NO_COLOR heeded for all of
+// them), and the host given back before a failed internal check aborts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 
+#include "platform/check.h"
 #include "platform/pc/front_end.h"
 
 namespace {
@@ -14,7 +18,7 @@ class Display final : public frontend::FrontEnd {
   void present(const machine::State&) override {}
   void wait_keys(machine::State&, int) override {}
   bool colour() const override { return colour_; }
-  void restore(std::string_view) override {}
+  void restore(std::string_view) override { std::fputs("host given back\n", stderr); }
 
  private:
   bool colour_;
@@ -42,6 +46,16 @@ TEST(EquipmentWord, MonochromeWithoutColoursOrWhenNoColorIsSet) {
         << "colour " << c.colour << ", NO_COLOR " << (c.no_color ? c.no_color : "unset");
   }
   unsetenv("NO_COLOR");
+}
+
+TEST(InternalCheck, GivesTheHostBackThenSaysWhatFailedAndAborts) {
+  EXPECT_DEATH(
+      {
+        frontend::attach(std::make_unique<Display>(true));
+        pc::check_failed("r->Below->Above == r", "textwin/window.cpp", 56);
+      },
+      "host given back\nvorlind: internal check failed: r->Below->Above == r "
+      "\\(textwin/window.cpp:56\\)");
 }
 
 }  // namespace

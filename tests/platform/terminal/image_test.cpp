@@ -189,7 +189,7 @@ TEST(TerminalKitty, ChunksCarryAPalettePngOfTheIndexes) {
     EXPECT_NE(first_keys.find(key), std::string::npos) << key << " in " << first_keys;
 
   // The PNG: signature, then chunks with good CRCs; IHDR 8-bit palette; PLTE the palette;
-  // IDAT rows of filter 0 holding the indexes.
+  // IDAT rows holding the indexes.
   const std::string png = unbase64(payload);
   ASSERT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
   std::map<std::string, std::string> chunk;
@@ -222,10 +222,18 @@ TEST(TerminalKitty, ChunksCarryAPalettePngOfTheIndexes) {
                        static_cast<uLong>(chunk["IDAT"].size())),
             Z_OK);
   ASSERT_EQ(size, rows.size());
+  // Filter 0 (none) or 2 (minus the row above), undone row by row.
+  std::vector<unsigned char> above(300, 0);
   for (int y = 0; y < 200; ++y) {
-    ASSERT_EQ(rows[static_cast<std::size_t>(y) * 301], 0) << "filter of row " << y;
-    for (int x = 0; x < 300; ++x)
-      ASSERT_EQ(rows[static_cast<std::size_t>(y) * 301 + 1 + static_cast<std::size_t>(x)], at(img, x, y)) << x << "," << y;
+    const unsigned char filter = rows[static_cast<std::size_t>(y) * 301];
+    ASSERT_TRUE(filter == 0 || filter == 2) << "filter of row " << y;
+    for (int x = 0; x < 300; ++x) {
+      unsigned char& v = above[static_cast<std::size_t>(x)];
+      const unsigned char raw =
+          rows[static_cast<std::size_t>(y) * 301 + 1 + static_cast<std::size_t>(x)];
+      v = static_cast<unsigned char>(filter == 2 ? raw + v : raw);
+      ASSERT_EQ(v, at(img, x, y)) << x << "," << y;
+    }
   }
 }
 
@@ -463,13 +471,15 @@ TEST(TerminalSymbols, DrawnStringsBecomeCharactersOverTheirPixels) {
 }
 
 // A one-pixel line running across the cells keeps its colour in every column it
-// crosses, through bars of another colour, at the cell sizes of common terminals; and
-// bars that end above the line do not reach below it in the cells.
+// crosses, through bars of another colour, at the cell sizes of common terminals (and
+// a huge one, where cells are smaller than pixels); and bars that end above the line
+// do not reach below it in the cells.
 TEST(TerminalSymbols, LinesSurviveTheCells) {
   struct Size {
     int columns, rows;
   };
-  for (const Size size : {Size{64, 24}, Size{61, 23}, Size{104, 39}, Size{130, 48}}) {
+  for (const Size size :
+       {Size{64, 24}, Size{61, 23}, Size{104, 39}, Size{130, 48}, Size{400, 150}}) {
     SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
     Indexed chart = blank(640, 350);
     // Bars every 10.5 pixels from y = 100 down to 204; a dotted line (2 on, 2 off) at
@@ -493,8 +503,11 @@ TEST(TerminalSymbols, LinesSurviveTheCells) {
       for (int r = 0; r < size.rows; ++r)
         trend = trend || screen.has_colour(col, r, map[5].fg, map[5].bg);
       EXPECT_TRUE(trend) << "the solid line is missing in column " << col;
-      EXPECT_TRUE(screen.has_colour(col, line_row, map[6].fg, map[6].bg))
-          << "the dotted line is missing in column " << col;
+      // Cells narrower than the dots' period show the gaps of a dotted line.
+      if (640 / size.columns >= 4) {
+        EXPECT_TRUE(screen.has_colour(col, line_row, map[6].fg, map[6].bg))
+            << "the dotted line is missing in column " << col;
+      }
       for (int r = line_row + 1; r < size.rows; ++r)
         EXPECT_FALSE(screen.at(col, r).fg == map[4].fg && screen.at(col, r).text != " ")
             << "a bar reaches below the line in column " << col << ", row " << r;

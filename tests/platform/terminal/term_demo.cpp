@@ -31,34 +31,34 @@ void frame(machine::State& pc, int top, int left, int bottom, int right, std::ui
 }
 
 void text_screen() {
-  machine::State& pc = machine::state();
-  pc.mode = machine::VideoMode::text;
-  for (auto& c : pc.cells) c = {0x20, 0x07};
-  for (int c = 0; c < machine::kColumns; ++c) pc.cell(0, c) = {0x20, 0x1F};
-  put(pc, 0, 2, "TOP ROW: terminal demo", 0x1F);
+  machine::State& screen = machine::state();
+  screen.mode = machine::VideoMode::text;
+  for (auto& c : screen.cells) c = {0x20, 0x07};
+  for (int c = 0; c < machine::kColumns; ++c) screen.cell(0, c) = {0x20, 0x1F};
+  put(screen, 0, 2, "TOP ROW: terminal demo", 0x1F);
   // Every byte of the code page in a 16 x 16 block.
-  frame(pc, 1, 1, 18, 34, 0x0B);
+  frame(screen, 1, 1, 18, 34, 0x0B);
   for (int b = 0; b < 256; ++b)
-    pc.cell(2 + b / 16, 2 + 2 * (b % 16)) = {static_cast<std::uint8_t>(b), 0x0F};
+    screen.cell(2 + b / 16, 2 + 2 * (b % 16)) = {static_cast<std::uint8_t>(b), 0x0F};
   // Foregrounds 0..15 on black, backgrounds 0..7 under bright white, blink.
   for (int a = 0; a < 16; ++a) {
     char digit[2] = {"0123456789ABCDEF"[a], 0};
-    put(pc, 2, 40 + 2 * a, digit, static_cast<std::uint8_t>(a));
-    pc.cell(3, 40 + 2 * a) = pc.cell(3, 41 + 2 * a) = {0xDB, static_cast<std::uint8_t>(a)};
+    put(screen, 2, 40 + 2 * a, digit, static_cast<std::uint8_t>(a));
+    screen.cell(3, 40 + 2 * a) = screen.cell(3, 41 + 2 * a) = {0xDB, static_cast<std::uint8_t>(a)};
   }
-  for (int a = 0; a < 8; ++a) put(pc, 5, 40 + 4 * a, " Ab ", static_cast<std::uint8_t>(a << 4 | 0x0F));
-  put(pc, 7, 40, "BLINK", 0x8E);
-  put(pc, 7, 50, "steady", 0x0E);
-  put(pc, 9, 40, "mono: normal", 0x07);
-  put(pc, 10, 40, "bright", 0x0F);
-  put(pc, 10, 48, "reverse", 0x70);
-  put(pc, 10, 57, "underline", 0x01);
+  for (int a = 0; a < 8; ++a) put(screen, 5, 40 + 4 * a, " Ab ", static_cast<std::uint8_t>(a << 4 | 0x0F));
+  put(screen, 7, 40, "BLINK", 0x8E);
+  put(screen, 7, 50, "steady", 0x0E);
+  put(screen, 9, 40, "mono: normal", 0x07);
+  put(screen, 10, 40, "bright", 0x0F);
+  put(screen, 10, 48, "reverse", 0x70);
+  put(screen, 10, 57, "underline", 0x01);
   // Control characters and CSI-introducers as bytes: each must show as its glyph.
-  put(pc, 12, 40, "\x1b[2J\x07\x9b\x0d\x0a!", 0x0A);
+  put(screen, 12, 40, "\x1b[2J\x07\x9b\x0d\x0a!", 0x0A);
   // The window that has the keyboard, against the bottom as the file picker's.
-  frame(pc, 19, 0, 24, 79, 0x1E);
-  put(pc, 19, 3, " BOTTOM WINDOW ", 0x1E);
-  pc.mark_all_changed();
+  frame(screen, 19, 0, 24, 79, 0x1E);
+  put(screen, 19, 3, " BOTTOM WINDOW ", 0x1E);
+  screen.mark_all_changed();
   pc::window(2, 21, 79, 24);
   pc::textattr(0x1F);
   pc::clrscr();
@@ -128,10 +128,10 @@ void program::main() {
       log_text += hex;
       text_screen();
     } else if (key == 'h' || key == 'b' || key == 'u') {
-      machine::State& pc = machine::state();
-      pc.cursor_start = key == 'h' ? 0x20 : key == 'b' ? 0 : 6;
-      pc.cursor_end = 7;
-      pc.cursor_changed = true;
+      machine::State& state = machine::state();
+      state.cursor_start = key == 'h' ? 0x20 : key == 'b' ? 0 : 6;
+      state.cursor_end = 7;
+      state.cursor_changed = true;
     } else if (key == 'f') {
       pc::window(1, 1, 80, 25);
       pc::textattr(0x07);

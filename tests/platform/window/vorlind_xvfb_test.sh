@@ -75,24 +75,24 @@ for case in "316 63 0000AA splash window, light grey on blue" \
   read -r x y rgb what <<<"$case"
   [ "$(pixel "$out/picker-back.png" "$x" "$y")" = "$rgb" ] || fail "$what: $(pixel "$out/picker-back.png" "$x" "$y"), not $rgb"
 done
-xdotool key End
+focus; xdotool key End
 wait_title "Vorlind - ACME.TXT - $quotes"
-xdotool key Return
+focus; xdotool key Return
 await_picture price 640x350 "$out/ref-price.png"
 wait_title "Vorlind - ACME.TXT - $quotes"
-xdotool key space
+focus; xdotool key space
 await_picture flow 640x350 "$out/ref-flow.png"
-xdotool key space
+focus; xdotool key space
 settle picker-again 640x350
 off=$(differing "$out/picker-again-back.png" "$out/picker-back.png")
 [ "$off" = 0 ] || fail "the picker after the charts differs from the first in $off pixels"
-xdotool key Escape
+focus; xdotool key Escape
 finish vga
 
 # Closed during a chart: the program walks out through its key waits.
 VORLIND_DISPLAY=window VORLIND_ADAPTER=cga start cga || exit 1
 settle cga-picker 640x350
-xdotool key End Return
+focus; xdotool key End Return
 await_picture price-cga 320x200 "$out/ref-price-cga.png"
 "$x_close" "$wid" || fail "could not send the close"
 finish cga

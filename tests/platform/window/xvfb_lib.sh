@@ -40,7 +40,7 @@ running() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/
 # The program under test and its window are still there.
 alive() {
   [ -z "${app_pid:-}" ] || running "$app_pid" || { gone_why="the program ended"; return 1; }
-  [ -z "${wid:-}" ] || xwininfo -id "$wid" >/dev/null 2>&1 || { gone_why="its window is gone"; return 1; }
+  [ -z "${wid:-}" ] || xwininfo -id "$wid" >/dev/null 2>&1 || window_again || { gone_why="its window is gone"; return 1; }
 }
 # until_ok COMMAND...: runs it until it succeeds (0), the deadline passes (1) or the
 # program or its window is gone (2, said at once).
@@ -55,11 +55,21 @@ until_ok() {
 
 # The window of the program just started, by its class: xdotool reads only WM_NAME,
 # which Xlib writes with an encoding xdotool cannot read in a C.UTF-8 locale.
+window_of() { wid=$(xdotool search --classname "$1" 2>/dev/null | head -1); [ -n "$wid" ]; }
+# A program may replace its first window by another (kitty does at times): the one it
+# has now, if any.
+window_again() { [ -n "${window_class:-}" ] && window_of "$window_class" && xwininfo -id "$wid" >/dev/null 2>&1; }
 find_window() {
   wid=
-  window_of() { wid=$(xdotool search --classname "$1" 2>/dev/null | head -1); [ -n "$wid" ]; }
+  window_class=$1
   until_ok window_of "$1" || { [ $? = 2 ] || fail "no window of $1 within $deadline s"; return 1; }
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  focus
+}
+# Xvfb has no window manager: the keyboard goes to the window under the pointer unless
+# it is given the focus, so the pointer goes there too.
+focus() {
+  xdotool mousemove --window "$wid" 5 5 2>/dev/null
+  timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 }
 title() { xprop -id "$wid" _NET_WM_NAME | sed 's/^[^"]*"\(.*\)"$/\1/'; }
 

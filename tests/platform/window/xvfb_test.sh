@@ -22,6 +22,7 @@ wait_ready() {
 press() {
   local before
   before=$(ready_count)
+  focus
   xdotool key "$@"
   wait_ready $((before + 1))
 }
@@ -41,10 +42,20 @@ echo "window ${w}x${h}"
 
 # Keys: every extended key of the table, Enter, Tab, Ctrl+letter, text, a lone modifier.
 press F1 F10 shift+Tab Home End Prior Next Up Down Left Right Insert Delete \
-  Return Tab BackSpace ctrl+b a shift+a Shift_L KP_Up udiaeresis
-expected="0 59 0 68 0 15 0 71 0 79 0 73 0 81 0 72 0 80 0 75 0 77 0 82 0 83 13 9 8 2 97 65 0 72 129"
+  Return Tab BackSpace ctrl+b a shift+a Shift_L KP_Up
+expected="0 59 0 68 0 15 0 71 0 79 0 73 0 81 0 72 0 80 0 75 0 77 0 82 0 83 13 9 8 2 97 65 0 72"
 all_keys_seen() { [ "$(keys_seen)" = "$expected" ]; }
 until_ok all_keys_seen || fail "keys: got '$(keys_seen)', expected '$expected'"
+# A key that is not on the keyboard map: xdotool maps it to a spare key code first, and
+# on a loaded server the key may go before the new map has arrived, unseen; it is typed
+# again then (a key seen wrongly still fails).
+expected="$expected 129"
+for _ in 1 2 3; do
+  xdotool key udiaeresis
+  for _ in $(seq 20); do all_keys_seen && break 2; sleep 0.1; done
+  [ "$(keys_seen)" = "${expected% 129}" ] || break
+done
+all_keys_seen || fail "keys: got '$(keys_seen)', expected '$expected'"
 
 # The text screen: PC colours in the swatch row, scaled back to 640 x 350.
 swatches=("7 AAAAAA" "1 0000AA" "4 AA0000" "6 AA5500" "9 5555FF" "14 FFFF55" "15 FFFFFF")

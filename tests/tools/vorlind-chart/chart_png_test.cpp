@@ -385,4 +385,34 @@ TEST_F(ChartPng, CheckFlagsNotesWithDatesAndLinesReadInPieces) {
   EXPECT_NE(err_.find("nope.txt: No such file or directory"), std::string::npos) << err_;
 }
 
+// SIGTERM to a run of many files ends the processes of the files too: no picture is
+// written after it, none is left half-written, and the run ends by the signal.
+TEST_F(ChartPng, ManyFilesEndTogetherOnSigterm) {
+  fs::create_directories(dir_ / "in");
+  fs::create_directories(dir_ / "out");
+  for (int i = 0; i < 400; ++i)
+    fs::copy_file(Samples() + "LONGRUN.TXT", dir_ / "in" / ("L" + std::to_string(i) + ".TXT"));
+  std::ofstream(At("run.sh")) << "'" << Bin() << "/vorlind-chart' --out-dir out -j 2 --scale 8 in/*.TXT &\n"
+                              << "pid=$!\n"
+                              << "while [ -z \"$(ls out)\" ]; do sleep 0.01; done\n"
+                              << "kill -TERM $pid\n"
+                              << "wait $pid\n"
+                              << "echo $? > status\n";
+  ASSERT_EQ(Run("/bin/sh", "run.sh", Bin() + ":/usr/bin:/bin"), 0) << err_;
+  EXPECT_EQ(Bytes(At("status")), "143\n");
+  const auto count = [&] {
+    int pictures = 0, temporary = 0;
+    for (const auto& entry : fs::directory_iterator(dir_ / "out")) {
+      const std::string name = entry.path().filename().string();
+      name[0] == '.' ? ++temporary : ++pictures;
+    }
+    return std::pair{pictures, temporary};
+  };
+  const auto [pictures, temporary] = count();
+  EXPECT_EQ(temporary, 0);
+  EXPECT_LT(pictures, 800) << "the run went on to the end";
+  usleep(300000);  // a process of a file that outlived the run would write more
+  EXPECT_EQ(count().first, pictures);
+}
+
 }  // namespace

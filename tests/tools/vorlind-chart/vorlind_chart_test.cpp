@@ -283,7 +283,7 @@ TEST(VorlindChart, OutputPaths) {
       {"folder", {"-o", "sub", "q.txt"}, 1, "sub: is a folder, not a file"},
       {"folder with a slash", {"-o", "sub/", "q.txt"}, 1, "sub/: names a folder, not a file"},
       {"read-only", {"-o", "readonly.png", "q.txt"}, 1, "readonly.png: is read-only"},
-      {"control bytes named", {"-o", with_escape, "q.txt"}, 1, "a\\x1B[2J\\x07.png/: names a folder"},
+      {"control bytes named", {"-o", with_escape, "q.txt"}, 1, "a\\x1b[2J\\x07.png/: names a folder"},
       {"through a link", {"-o", "link.png", "q.txt"}, 0, ""},
       {"through a dangling link", {"--flow", "dangling.png", "q.txt"}, 0, ""},
       {"name at the length limit", {"-o", long_name, "q.txt"}, 0, ""},

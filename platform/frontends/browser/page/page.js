@@ -4,7 +4,7 @@
 const COLOURS = ["#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
                  "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"];
 const ROWS = 25, COLUMNS = 80, SCAN_LINES = 14;
-const RETRIES_BEFORE_NOTICE = 5;
+const RETRIES_BEFORE_NOTICE = 4;
 
 const box = document.getElementById("box");
 const text = document.getElementById("screen");
