@@ -93,7 +93,7 @@ def main():
     screen = statistics.median(r[0] for r in results) * 1000
     page = statistics.median(r[1] for r in results) * 1000
     print(f"vorlind in an 80 x 25 pseudo-terminal, median of {runs} runs:")
-    print(f"  [{'met' if screen < 30 else 'MISSED'}] first screen (start to the picker shown): {screen:.1f} ms (target under 30 ms)")
+    print(f"  [{'met' if screen < 12 else 'MISSED'}] first screen (start to the picker shown): {screen:.1f} ms (target under 12 ms)")
     print(f"  [{'met' if page < 50 else 'MISSED'}] Enter on a folder of {ENTRIES:,} entries to its first page: "
           f"{page:.1f} ms (target under 50 ms)")
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 
@@ -85,8 +86,9 @@ FieldValue ReadNumber(std::string_view field, NumberForm form, double* value) {
   // A semicolon table that has shown decimal commas may group digits with one point.
   if (PlainDecimal(field) &&
       !(form.separator == ';' && form.decimal_comma_seen && field.find('.') != field.npos)) {
-    *value = ReadDecimal(field.data(), field.data() + field.size(), nullptr);
-    if (std::isfinite(*value)) return FieldValue::number;
+    // from_chars reads the decimal form as ReadDecimal does (it is what ReadDecimal calls).
+    auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), *value, std::chars_format::fixed);
+    if (ec == std::errc() && end == field.data() + field.size() && std::isfinite(*value)) return FieldValue::number;
   }
   std::string_view text = Trim(field);
   if (text.empty() || text == "-" || SameWord(text, "null") || SameWord(text, "nan") ||

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
 #include <cstdio>
 
 #include "quotes/number.h"
@@ -27,10 +28,13 @@ double Rounded(double value, int digits) {
 }
 
 std::string DatePart(WeekLineDate date) {
-  std::array<char, 16> buffer;
-  std::snprintf(buffer.data(), buffer.size(), "%02d/%02d/%02d", date.month % 100, date.day % 100,
-                date.year % 100);
-  return buffer.data();
+  std::string out = "00/00/00";
+  for (auto [at, value] : {std::pair{0, date.month}, std::pair{3, date.day}, std::pair{6, date.year}}) {
+    const int two = (value % 100 + 100) % 100;
+    out[static_cast<std::size_t>(at)] = static_cast<char>('0' + two / 10);
+    out[static_cast<std::size_t>(at) + 1] = static_cast<char>('0' + two % 10);
+  }
+  return out;
 }
 
 }  // namespace

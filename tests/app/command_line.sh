@@ -32,6 +32,12 @@ run file 'xx{Esc}' "$work/q/ACME.TXT"
 grep -q 'q\\\*\.\* : Select a File' "$work/screens" || fail "the picker is not in the file's folder"
 [ "$(cat "$work/out")" = "$farewell" ] || fail "no farewell: $(cat "$work/out")"
 
+# A daily price table given on the command line charts as the picker charts it.
+cp "$samples/spacely.csv" "$work/q/"
+run daily 'xx{Esc}' "$work/q/spacely.csv"
+[ "$status" -eq 0 ] || fail "status $status: $(cat "$work/err")"
+[ "$(kinds)" = "graphics graphics cursor " ] || fail "screens: $(kinds)"
+
 # B: is the start folder: F1, Down to B:, Enter lists it again.
 run folder '{F1}{Down}{Enter}{Esc}' "$work/q/1990s/"
 [ "$status" -eq 0 ] || fail "status $status: $(cat "$work/err")"

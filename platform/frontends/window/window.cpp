@@ -34,11 +34,15 @@
 #include "platform/frontends/front_ends.h"
 #include "platform/frontends/window/keymap.h"
 #include "platform/frontends/window/screen.h"
+#include "platform/frontends/window/sdl_library.h"
 #include "platform/pc/env.h"
 
 namespace frontend {
 
 namespace {
+
+// Only called once the library is loaded: every call follows a successful open.
+const window::SdlLibrary& Sdl() { return *window::load_sdl(nullptr); }
 
 constexpr const char* kTitle = "Vorlind";
 constexpr int kLogicalWidth = 640;  // the 4:3 area both modes fill
@@ -69,17 +73,18 @@ bool dummy_allowed() {
   return allow != nullptr && std::strcmp(allow, "1") == 0;
 }
 
-bool blink_on() { return (SDL_GetTicks64() / kBlinkPhaseMs) % 2 == 0; }
+bool blink_on() { return (Sdl().GetTicks64() / kBlinkPhaseMs) % 2 == 0; }
 
 class Window final : public FrontEnd {
  public:
   ~Window() override { close(); }
 
   bool open(std::string* error) {
+    if (window::load_sdl(error) == nullptr) return false;
     // SDL's own SIGINT/SIGTERM handlers would turn a signal into a window close,
     // that is a normal end with status 0; the platform handles signals instead.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest
+    Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest
     // Only the displays the environment names: SDL would otherwise try KMSDRM on a
     // Linux console, and libwayland prints its own complaint when there is none.
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
@@ -87,31 +92,34 @@ class Window final : public FrontEnd {
       if (machine::env_set("DISPLAY")) drivers = "x11";
       if (machine::env_set("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
       if (drivers.empty()) return fail(error, "no display (DISPLAY and WAYLAND_DISPLAY are not set)");
-      SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+      Sdl().SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(error, "no display (" + displays_named() + " cannot be opened)");
+    if (Sdl().Init(SDL_INIT_VIDEO) != 0)
+      return fail(error, "no display (" + displays_named() + " cannot be opened)");
     sdl_up_ = true;
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = Sdl().GetCurrentVideoDriver();
     if (!visible_driver(driver) && !dummy_allowed())
       return fail(error, std::string("no display (SDL's \"") + (driver != nullptr ? driver : "") +
                              "\" video driver shows no window)");
 
     int width = kInitialWidth, height = kInitialHeight;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (Sdl().GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
       // Shrink to the screen, keeping 4:3.
       const double scale = std::min({1.0, 0.9 * usable.w / width, 0.9 * usable.h / height});
       width = std::max(kLogicalWidth / 2, static_cast<int>(width * scale));
       height = width * 3 / 4;
     }
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ == nullptr) return fail(error, std::string("cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(window_, kLogicalWidth / 2, kLogicalHeight / 2);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) return fail(error, std::string("cannot draw in the window: ") + SDL_GetError());
-    SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
-    SDL_StartTextInput();
+    window_ = Sdl().CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                 height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr)
+      return fail(error, std::string("cannot open a window: ") + Sdl().GetError());
+    Sdl().SetWindowMinimumSize(window_, kLogicalWidth / 2, kLogicalHeight / 2);
+    renderer_ = Sdl().CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr)
+      return fail(error, std::string("cannot draw in the window: ") + Sdl().GetError());
+    Sdl().RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
+    Sdl().StartTextInput();
     return true;
   }
 
@@ -120,17 +128,17 @@ class Window final : public FrontEnd {
 
   void present(const machine::State& pc) override {
     if (window_ == nullptr) return;
-    if (pc.title_changed) SDL_SetWindowTitle(window_, pc.title.c_str());
+    if (pc.title_changed) Sdl().SetWindowTitle(window_, pc.title.c_str());
     shown_ = pc;
     shown_.keys.clear();
     draw();
   }
 
   void wait_keys(machine::State& pc, int timeout_ms) override {
-    const Uint64 start = SDL_GetTicks64();
+    const Uint64 start = Sdl().GetTicks64();
     for (;;) {
       SDL_Event event;
-      while (SDL_PollEvent(&event) != 0) handle(event, pc);
+      while (Sdl().PollEvent(&event) != 0) handle(event, pc);
       if (quit_requested_) {
         after_quit(pc);
         return;
@@ -140,13 +148,16 @@ class Window final : public FrontEnd {
 
       // Sleep until an event, the next blink phase or the caller's deadline.
       Sint64 slice = -1;
-      if (blinking()) slice = kBlinkPhaseMs - static_cast<Sint64>(SDL_GetTicks64() % kBlinkPhaseMs);
+      if (blinking())
+        slice = kBlinkPhaseMs - static_cast<Sint64>(Sdl().GetTicks64() % kBlinkPhaseMs);
       if (timeout_ms >= 0) {
-        const Sint64 left = static_cast<Sint64>(start) + timeout_ms - static_cast<Sint64>(SDL_GetTicks64());
+        const Sint64 left =
+            static_cast<Sint64>(start) + timeout_ms - static_cast<Sint64>(Sdl().GetTicks64());
         if (left <= 0) return;
         slice = slice < 0 ? left : std::min(slice, left);
       }
-      const int got = slice < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, static_cast<int>(slice));
+      const int got = slice < 0 ? Sdl().WaitEvent(&event)
+                                : Sdl().WaitEventTimeout(&event, static_cast<int>(slice));
       if (got != 0) handle(event, pc);
     }
   }
@@ -167,13 +178,13 @@ class Window final : public FrontEnd {
   }
 
   void close() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (texture_ != nullptr) Sdl().DestroyTexture(texture_);
+    if (renderer_ != nullptr) Sdl().DestroyRenderer(renderer_);
+    if (window_ != nullptr) Sdl().DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    if (sdl_up_) SDL_Quit();
+    if (sdl_up_) Sdl().Quit();
     sdl_up_ = false;
   }
 
@@ -188,22 +199,23 @@ class Window final : public FrontEnd {
     else
       window::draw_graphics(shown_, picture_);
     if (texture_ == nullptr || texture_width_ != picture_.width || texture_height_ != picture_.height) {
-      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, picture_.width,
-                                   picture_.height);
+      if (texture_ != nullptr) Sdl().DestroyTexture(texture_);
+      texture_ = Sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, picture_.width, picture_.height);
       texture_width_ = picture_.width;
       texture_height_ = picture_.height;
     }
     if (texture_ != nullptr)
-      SDL_UpdateTexture(texture_, nullptr, picture_.pixels.data(), picture_.width * static_cast<int>(sizeof(std::uint32_t)));
+      Sdl().UpdateTexture(texture_, nullptr, picture_.pixels.data(),
+                          picture_.width * static_cast<int>(sizeof(std::uint32_t)));
     show();
   }
 
   void show() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (texture_ != nullptr) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    Sdl().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    Sdl().RenderClear(renderer_);
+    if (texture_ != nullptr) Sdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
+    Sdl().RenderPresent(renderer_);
   }
 
   void push(machine::State& pc, const std::uint8_t* bytes, std::size_t count) {
@@ -214,7 +226,7 @@ class Window final : public FrontEnd {
     switch (event.type) {
       case SDL_QUIT:
         quit_requested_ = true;
-        if (window_ != nullptr) SDL_HideWindow(window_);  // gone for the user at once
+        if (window_ != nullptr) Sdl().HideWindow(window_);  // gone for the user at once
         break;
       case SDL_KEYDOWN: {
         const window::PcKeyBytes key = window::pc_key_of(event.key.keysym.sym, event.key.keysym.mod);
@@ -234,7 +246,7 @@ class Window final : public FrontEnd {
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
         // The texture's contents, or the texture itself, are gone: make it again.
-        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        if (texture_ != nullptr) Sdl().DestroyTexture(texture_);
         texture_ = nullptr;
         draw();
         break;
