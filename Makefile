@@ -2,6 +2,7 @@
 BUILD    ?= build
 ASAN     ?= build-asan
 SOFT     ?= build-soft
+ARM64    ?= build-arm64
 FUZZ     ?= build-fuzz
 # Seconds each fuzz target runs in `make fuzz` (they run side by side).
 FUZZ_TIME ?= 180
@@ -23,6 +24,11 @@ PACKAGE_PACKAGES := dpkg-dev file debootstrap lintian
 # The README's pictures: xterm under Xvfb, Chromium and vorlind-chart.
 DOCS_PACKAGES := xvfb xterm xdotool imagemagick fonts-dejavu-core chromium chromium-driver python3-selenium
 
+# The arm64 cross build: the cross compiler, qemu-user to run what it builds, and the
+# arm64 forms of the libraries above (through multiarch, beside the amd64 ones).
+ARM64_PACKAGES = crossbuild-essential-arm64 qemu-user \
+                 $(addsuffix :arm64,$(filter lib%-dev zlib1g-dev,$(PACKAGES)))
+
 # A sanitizer finding exits with its own status, so that a test expecting the program's
 # failure status 1 cannot pass on a finding.
 SAN_ENV := ASAN_OPTIONS=detect_leaks=1:exitcode=86 UBSAN_OPTIONS=print_stacktrace=1:exitcode=86
@@ -30,7 +36,7 @@ SAN_ENV := ASAN_OPTIONS=detect_leaks=1:exitcode=86 UBSAN_OPTIONS=print_stacktrac
 # Plain `make`: the programs.
 all: programs
 
-.PHONY: all deps test-deps configure build programs run test test-soft sanitize install uninstall package package-test \
+.PHONY: all deps test-deps configure build programs run test test-soft arm64-deps arm64-build test-arm64 sanitize install uninstall package package-test \
         screenshots bench bench-extended fuzz clean
 
 deps:
@@ -64,6 +70,26 @@ test-soft: build test-deps
 	ctest --test-dir $(SOFT) --output-on-failure -j $(JOBS)
 	tests/extended/same_outputs.py $(SOFT)/same-outputs $(BUILD)/bin/vorlind-chart $(SOFT)/bin/vorlind-chart
 
+# arm64 packages need the architecture known to dpkg; the amd64 set-up is unchanged by it.
+arm64-deps:
+	@dpkg --print-foreign-architectures | grep -qx arm64 || \
+	  { [ "$$(id -u)" -eq 0 ] || { echo "Run: sudo dpkg --add-architecture arm64 && sudo apt-get update"; exit 1; }; \
+	    dpkg --add-architecture arm64 && apt-get -q -o DPkg::Lock::Timeout=900 update >/dev/null; }
+	@scripts/deps.sh $(ARM64_PACKAGES)
+
+# The arm64 build, with the generators of drivers/ taken from the native build.
+arm64-build: build arm64-deps
+	@cmake -S . -B $(ARM64) -DCMAKE_TOOLCHAIN_FILE=cmake/arm64-toolchain.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVORLIND_WERROR=ON -DVORLIND_HOST_TOOLS=$(abspath $(BUILD))/host-tools >/dev/null
+	@scripts/emulated-programs.sh unwrap $(ARM64) >/dev/null
+	@cmake --build $(ARM64) -j $(JOBS)
+
+# Every test of the arm64 build under qemu-user, then its outputs against the native ones.
+test-arm64: arm64-build test-deps
+	@scripts/emulated-programs.sh wrap $(ARM64)
+	ctest --test-dir $(ARM64) --output-on-failure -j $(JOBS)
+	tests/extended/same_outputs.py $(ARM64)/same-outputs $(BUILD)/bin/vorlind-chart $(ARM64)/bin/vorlind-chart
+
 sanitize: test-deps
 	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVORLIND_WERROR=ON -DVORLIND_SANITIZE=ON \
 	  -DVORLIND_ASSERTS=ON >/dev/null
@@ -83,9 +109,12 @@ uninstall:
 	  sort -u | while IFS= read -r dir; do [ ! -d "$$dir" ] || find "$$dir" -depth -type d -empty -delete; done
 	@rm -f $(BUILD)/install_manifest.txt
 
-package: build
+# The amd64 package and the arm64 one.
+package: build arm64-build
 	@scripts/deps.sh $(PACKAGE_PACKAGES)
 	cd $(BUILD) && cpack -G DEB
+	@scripts/emulated-programs.sh unwrap $(ARM64) >/dev/null
+	cd $(ARM64) && cpack -G DEB
 
 package-test: package
 	tests/package/lintian.sh $(BUILD)/vorlind_*.deb cmake/debian/lintian-overrides
@@ -111,4 +140,4 @@ fuzz:
 	fuzz/run.sh $(FUZZ) $(FUZZ_TIME)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(SOFT) $(FUZZ)
+	rm -rf $(BUILD) $(ASAN) $(SOFT) $(ARM64) $(FUZZ)

@@ -82,6 +82,8 @@ VORLIND_HEADLESS_SCREENS=$empty/no-folder/screens run "screens nowhere" 1 '{Esc}
 said "screens nowhere" "vorlind: VORLIND_HEADLESS_SCREENS: $empty/no-folder/screens: No such file or directory"
 # A copy with no driver files anywhere names where it looked.
 mkdir "$empty/bin" && cp "$vorlind" "$empty/bin/"
+# An emulated cross build's program (scripts/emulated-programs.sh) has its body beside it.
+[ ! -f "$vorlind.aarch64" ] || cp "$vorlind.aarch64" "$empty/bin/"
 vorlind=$empty/bin/vorlind
 run "no driver files" 1 'x' "$empty" "/usr/bin:/bin"
 same "no driver files" $'Error in Graph Mode - *.bgi files must be on path\nSearched: '"$empty, /usr/bin, /bin, $empty/bin"$'\n'

@@ -18,9 +18,9 @@ using charts_detail::Truncate;
 TEST(Truncate, NextToEveryIntegerAsTheExtendedConversion) {
   for (int k = -32766; k <= 32766; ++k) {
     const Extended at = k;
-    for (Extended v : {at, std::nextafter(at, Extended{-1e9L}), std::nextafter(at, Extended{1e9L}),
-                       at + 0.5L, at - 0.5L, at + 0.999999999999L, at - 0.999999999999L}) {
-      if (std::fabs(v) >= 32767) continue;
+    for (Extended v : {at, ext::NextAfter(at, Extended{-1e9}), ext::NextAfter(at, Extended{1e9}),
+                       at + 0.5, at - 0.5, at + 0.999999999999, at - 0.999999999999}) {
+      if (v >= 32767 || v <= -32767) continue;
       ASSERT_EQ(Truncate(v), static_cast<int>(v)) << static_cast<double>(v) << " near " << k;
     }
   }
@@ -31,33 +31,37 @@ TEST(Truncate, RandomValuesAsTheExtendedConversion) {
   std::uniform_real_distribution<double> spread(-32767, 32767);
   for (int i = 0; i < 200000; ++i) {
     const Extended v =
-        static_cast<Extended>(spread(random)) + static_cast<Extended>(spread(random)) * 1e-17L;
-    if (std::fabs(v) >= 32767) continue;
+        static_cast<Extended>(spread(random)) + static_cast<Extended>(spread(random)) * 1e-17;
+    if (v >= 32767 || v <= -32767) continue;
     ASSERT_EQ(Truncate(v), static_cast<int>(v)) << static_cast<double>(v);
   }
 }
 
 TEST(Truncate, EdgesAndValuesThatAreNoNumber) {
-  constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
+  // Built from doubles and steps, so that the rows hold for either extended type.
+  const Extended kInf = std::numeric_limits<double>::infinity();
+  const Extended kDenormMin = ext::NextAfter(Extended{0}, Extended{1});
+  const Extended kBelowOne = ext::NextAfter(Extended{1}, Extended{0});
+  const Extended kBelowEdge = ext::NextAfter(Extended{32767}, Extended{0});
   const struct {
     Extended value;
     int pixel;
   } rows[] = {
-      {0.0L, 0},
-      {-0.0L, 0},
-      {std::numeric_limits<Extended>::denorm_min(), 0},
-      {-std::numeric_limits<Extended>::denorm_min(), 0},
-      {0.9999999999999999999L, 0},
-      {-0.9999999999999999999L, 0},
-      {32766.999999999999L, 32766},
-      {-32766.999999999999L, -32766},
+      {0.0, 0},
+      {-0.0, 0},
+      {kDenormMin, 0},
+      {-kDenormMin, 0},
+      {kBelowOne, 0},
+      {-kBelowOne, 0},
+      {kBelowEdge, 32766},
+      {-kBelowEdge, -32766},
       {32767, 32767},
       {-32767, -32767},
-      {1e300L, 32767},
-      {-1e300L, -32767},
+      {1e300, 32767},
+      {-1e300, -32767},
       {kInf, 32767},
       {-kInf, -32767},
-      {std::numeric_limits<Extended>::quiet_NaN(), 0},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
   };
   for (const auto& row : rows)
     EXPECT_EQ(Truncate(row.value), row.pixel) << static_cast<double>(row.value);

@@ -58,9 +58,11 @@ std::uint64_t Of() {
     f.Add(&d, sizeof d);
     AddValue(f, static_cast<T>(operands::Double(r)));
     AddValue(f, static_cast<T>(static_cast<std::int64_t>(r.Next())));
-    const int n = static_cast<int>(
-        From<T>(operands::Bits((r.Next() & 1) != 0, 16383 - 2 + static_cast<int>(r.Below(32)),
-                               r.Next() | operands::kIntegerBit)));
+    // One draw after the other: the order of a call's arguments differs between machines.
+    const bool negative = (r.Next() & 1) != 0;
+    const int biased = 16383 - 2 + static_cast<int>(r.Below(32));
+    const std::uint64_t significand = r.Next() | operands::kIntegerBit;
+    const int n = static_cast<int>(From<T>(operands::Bits(negative, biased, significand)));
     f.Add(&n, sizeof n);
   }
   return f.h;

@@ -11,7 +11,7 @@ namespace {
 using ext::SoftExtended;
 
 // The digest the x87 gives for digest::Of's stream (checked by the x86-64 build below).
-constexpr std::uint64_t kHardwareDigest = 0x8BE76EA5596C1461u;
+constexpr std::uint64_t kHardwareDigest = 0x64C52F78BF7A3129u;
 
 TEST(ExtendedDigest, OursGivesTheHardwareDigest) {
   EXPECT_EQ(digest::Of<SoftExtended>(), kHardwareDigest);

@@ -82,8 +82,10 @@ inline ext::SoftExtended Operand(Random& r) {
       return Bits(sign, 0, Significand(r) >> (1 + r.Below(63)));  // subnormal
     case 4:
       return Bits(sign, 0, r.Below(4) + 1);
-    default:
-      return Bits(sign, Exponent(r), Significand(r));
+    default: {
+      const int biased = Exponent(r);  // drawn first on every machine
+      return Bits(sign, biased, Significand(r));
+    }
   }
 }
 

@@ -27,8 +27,12 @@ quote=$samples/ACME.TXT
 # sit in a folder that only its owner may enter.
 mkdir "$top/bin"
 cp "$vorlind" "$(dirname "$vorlind")"/*.bgi "$(dirname "$vorlind")"/*.CHR "$top/bin/"
+# An emulated cross build's program (scripts/emulated-programs.sh) has its body beside it.
+[ ! -f "$vorlind.aarch64" ] || cp "$vorlind.aarch64" "$top/bin/"
 chmod -R a+rX "$top/bin"
 vorlind=$top/bin/$(basename "$vorlind")
+# The program's own command line, or qemu-user's when it runs an emulated cross build.
+running="^(/usr/bin/qemu-aarch64 -0 )?$vorlind( $vorlind\.aarch64)?\$"
 
 # folder NAME: a fresh folder the program will be started in.
 folder() {
@@ -72,7 +76,7 @@ leave_chart() {
 # The pane's vorlind is gone and nothing it started is left.
 none_left() {
   local pids
-  pids=$(pgrep -f "^$vorlind\$" || true)
+  pids=$(pgrep -f "$running" || true)
   for p in $pids; do
     [ "$(readlink "/proc/$p/cwd")" = "$dir" ] && fail "vorlind $p is still running"
   done
@@ -248,7 +252,7 @@ for sig in INT TERM HUP; do
       T send-keys -t s Right Enter
       wait_chart || continue
     fi
-    pid=$(pgrep -f "^$vorlind\$" | while read -r p; do [ "$(readlink "/proc/$p/cwd")" = "$dir" ] && echo "$p"; done | head -1)
+    pid=$(pgrep -f "$running" | while read -r p; do [ "$(readlink "/proc/$p/cwd")" = "$dir" ] && echo "$p"; done | head -1)
     [ -n "$pid" ] || { fail "no process"; continue; }
     kill -s "$sig" "$pid"
     expect_end $((128 + $(kill -l "$sig")))
@@ -266,7 +270,7 @@ truncate -s 20G "$dir/HUGE.TXT"
 if run_in "$dir" 80x25; then
   T send-keys -t s Right Enter
   if wait_for 'Reading Data'; then
-    pid=$(pgrep -f "^$vorlind\$" | while read -r p; do [ "$(readlink "/proc/$p/cwd")" = "$dir" ] && echo "$p"; done | head -1)
+    pid=$(pgrep -f "$running" | while read -r p; do [ "$(readlink "/proc/$p/cwd")" = "$dir" ] && echo "$p"; done | head -1)
     kill -TERM "$pid"
     expect_end 143
     modes_back

@@ -25,7 +25,11 @@ for f in bin/vorlind bin/vorlind-chart bin/vorlind-import share/vorlind/egavga.b
   share/man/man1/vorlind-import.1.gz share/vorlind/samples/wayne.csv; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
-extra=$(cd "$prefix/bin" && ls | grep -vx -e vorlind -e vorlind-chart -e vorlind-import)
+# An emulated cross build's programs (scripts/emulated-programs.sh) need their bodies.
+for body in "$build"/bin/vorlind.aarch64 "$build"/bin/vorlind-chart.aarch64 "$build"/bin/vorlind-import.aarch64; do
+  [ ! -f "$body" ] || cp "$body" "$prefix/bin/"
+done
+extra=$(cd "$prefix/bin" && ls | grep -v '\.aarch64$' | grep -vx -e vorlind -e vorlind-chart -e vorlind-import)
 [ -z "$extra" ] || fail "bin/ holds more than the programs: $extra"
 
 mkdir "$home/links" && ln -s "$prefix/bin/vorlind-chart" "$home/links/vorlind-chart" &&

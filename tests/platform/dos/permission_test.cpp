@@ -34,6 +34,11 @@ class Permissions : public ::testing::Test {
     // Where nobody can run it: the build tree may be closed to other users.
     std::filesystem::copy_file(std::string(bin) + "/dos_probe", t.host("dos_probe"));
     chmod(t.host("dos_probe").c_str(), 0755);
+    // An emulated cross build's program (scripts/emulated-programs.sh) has its body beside it.
+    if (std::filesystem::exists(std::string(bin) + "/dos_probe.aarch64")) {
+      std::filesystem::copy_file(std::string(bin) + "/dos_probe.aarch64", t.host("dos_probe.aarch64"));
+      chmod(t.host("dos_probe.aarch64").c_str(), 0755);
+    }
   }
   Tree t;
 };

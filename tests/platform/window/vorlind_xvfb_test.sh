@@ -21,10 +21,12 @@ export PATH="$(dirname "$vorlind"):$PATH"  # the driver and font files
 farewell=$'Vorlind\nThat\'s All Folks'
 
 # Screenshots until two in a row are the same: the program waits for a key.
+# A window still black has not been drawn yet (a slow start: an emulated build).
 held_still() {
   sleep 0.2
   mv "$out/$1.png" "$out/$1-before.png"
-  shot "$1" && [ "$(differing "$out/$1.png" "$out/$1-before.png")" = 0 ]
+  shot "$1" && [ "$(differing "$out/$1.png" "$out/$1-before.png")" = 0 ] &&
+    [ "$(convert "$out/$1.png" -format '%[max]' info:)" != 0 ]
 }
 settle() {
   shot "$1"
@@ -64,9 +66,10 @@ finish() {
 
 # No terminal and no VORLIND_DISPLAY: the window, named for the program.
 start vga || exit 1
-settle picker 640x350
-# Named for what is highlighted: "\.." the folder it opens, then the real file.
+# Named for what is highlighted: "\.." the folder it opens, then the real file. The title
+# comes with the picker: a slow start (an emulated build) is not caught still and black.
 wait_title "Vorlind - $(basename "$(dirname "$quotes")") - $(dirname "$(dirname "$quotes")")"
+settle picker 640x350
 for case in "316 63 0000AA splash window, light grey on blue" \
   "8 322 AAAAAA picker highlight, blue on light grey" "316 160 000000 the screen between"; do
   read -r x y rgb what <<<"$case"

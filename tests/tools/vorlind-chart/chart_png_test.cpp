@@ -145,6 +145,9 @@ TEST_F(ChartPng, DriverAndFontFilesBesideTheExecutable) {
   fs::create_directories(dir_ / "tool");
   fs::copy_file(Bin() + "/vorlind-chart", dir_ / "tool" / "vorlind-chart");
   fs::permissions(dir_ / "tool" / "vorlind-chart", fs::perms::owner_all);
+  // An emulated cross build's program (scripts/emulated-programs.sh) has its body beside it.
+  if (fs::exists(Bin() + "/vorlind-chart.aarch64"))
+    fs::copy_file(Bin() + "/vorlind-chart.aarch64", dir_ / "tool" / "vorlind-chart.aarch64");
   const std::string tool = At("tool") + "/vorlind-chart";
   const std::string quotes = "'" + Samples() + "ACME.TXT'";
 
