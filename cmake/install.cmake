@@ -54,9 +54,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "the weekly flow, and draws a price and volume chart and then a flow chart. The\n"
   "file is picked in framed text windows. It runs in the terminal (with sixel or\n"
   "kitty images where the terminal shows them) or in a window of its own.\n"
-  "vorlind-chart writes the same charts as PNG and the series as CSV or JSON. Both\n"
-  "read the daily price tables that brokers and data sites export as the weeks they\n"
-  "give; vorlind-import turns such a table into a weekly quote file.")
+  "vorlind-chart writes the same charts as PNG and the series as CSV or JSON.\n"
+  "Both read the daily price tables that brokers and data sites export as the\n"
+  "weeks they give, and vorlind-import turns such a table into a weekly quote\n"
+  "file.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
