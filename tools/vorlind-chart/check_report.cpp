@@ -78,6 +78,14 @@ std::string row_fate(const daily::RowRead& row, const std::map<std::int32_t, int
   return iso_date(daily::DateOfDay(row.stamp.day)) + " into week " + std::to_string(week->second);
 }
 
+// A message on standard error, after what the report wrote; 1.
+int refuse(const std::string& path, const std::string& reason) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::escaped_text(path).c_str(),
+               reason.c_str());
+  return 1;
+}
+
 }  // namespace
 
 std::string table_check_report(const std::string& name, const daily::TableFile& file,
@@ -120,7 +128,8 @@ std::string table_check_report(const std::string& name, const daily::TableFile& 
   return out;
 }
 
-std::string check_report(const std::string& name, std::string_view text, int* flagged) {
+std::string check_report(const std::string& name, std::string_view text, int* flagged,
+                         int* weeks_read) {
   const std::vector<QuoteRead> reads = SplitReads(text);
   const std::string shown = machine::escaped_text(name);
   std::string out;
@@ -149,46 +158,42 @@ std::string check_report(const std::string& name, std::string_view text, int* fl
   }
   out += shown + ": " + std::to_string(weeks) + (weeks == 1 ? " week, " : " weeks, ") +
          std::to_string(*flagged) + (*flagged == 1 ? " line flagged\n" : " lines flagged\n");
+  if (weeks_read != nullptr) *weeks_read = weeks;
   return out;
 }
 
 int check_file(const std::string& path, const cli::TableArgs& table) {
   std::string reason;
   pc::FILE* file = open_quote_file(path.c_str(), &reason);
-  if (file == nullptr) {
-    std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::escaped_text(path).c_str(),
-                 reason.c_str());
-    return 1;
-  }
+  if (file == nullptr) return refuse(path, reason);
   daily::TableFile first;
   daily::ReadTableFile(file, table.table, &first);
   int flagged = 0;
-  std::string report;
   if (!first.table) {
-    report = check_report(path, first.read_already + read_text(file), &flagged);
-  } else {
-    pc::fclose(file);
-    // Read again with the order of slash dates the first reading decided, so that each
-    // row has one reading to tell.
-    daily::TableOptions decided = table.table;
-    decided.order =
-        first.report.day_first ? daily::DateOrder::day_first : daily::DateOrder::month_first;
-    file = open_quote_file(path.c_str(), &reason);
-    if (file == nullptr) {
-      std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::escaped_text(path).c_str(),
-                   reason.c_str());
-      return 1;
-    }
-    daily::TableFile again;
-    std::vector<daily::RowRead> rows;
-    daily::ReadTableFile(file, decided, &again, &rows);
-    pc::fclose(file);
-    const std::filesystem::path host(path);
-    const daily::LoadOptions names{decided, table.name, host.stem().string(),
-                                   host.filename().string()};
-    const daily::WeeklyText weekly = daily::TableText(again, names, std::nullopt);
-    report = table_check_report(path, again, rows, weekly.text, &flagged);
+    int weeks = 0;
+    const std::string report =
+        check_report(path, first.read_already + read_text(file), &flagged, &weeks);
+    std::fwrite(report.data(), 1, report.size(), stdout);
+    if (weeks == 0) return refuse(path, cli::no_week_reason(first));
+    return flagged > 0 ? 1 : 0;
   }
+  pc::fclose(file);
+  // Read again with the order of slash dates the first reading decided, so that each row
+  // has one reading to tell.
+  daily::TableOptions decided = table.table;
+  decided.order =
+      first.report.day_first ? daily::DateOrder::day_first : daily::DateOrder::month_first;
+  file = open_quote_file(path.c_str(), &reason);
+  if (file == nullptr) return refuse(path, reason);
+  daily::TableFile again;
+  std::vector<daily::RowRead> rows;
+  daily::ReadTableFile(file, decided, &again, &rows);
+  pc::fclose(file);
+  const std::filesystem::path host(path);
+  const daily::LoadOptions names{decided, table.name, host.stem().string(),
+                                 host.filename().string()};
+  const daily::WeeklyText weekly = daily::TableText(again, names, std::nullopt);
+  const std::string report = table_check_report(path, again, rows, weekly.text, &flagged);
   std::fwrite(report.data(), 1, report.size(), stdout);
   return flagged > 0 ? 1 : 0;
 }

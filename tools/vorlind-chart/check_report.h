@@ -11,8 +11,9 @@
 namespace vorlind_chart {
 
 // The report of text (a quote file as text mode reads it) named `name` in each line;
-// *flagged counts the lines that look wrong.
-std::string check_report(const std::string& name, std::string_view text, int* flagged);
+// *flagged counts the lines that look wrong, *weeks (when set) the weeks read.
+std::string check_report(const std::string& name, std::string_view text, int* flagged,
+                         int* weeks = nullptr);
 
 // The report of a daily price table named `name`: what became of each row (the week it
 // went into, or why it was left out), then the weeks of weekly_text (the weekly lines the
@@ -22,7 +23,8 @@ std::string table_check_report(const std::string& name, const daily::TableFile& 
                                std::string_view weekly_text, int* flagged);
 
 // Reports the file at path on standard output, a daily price table read as table says;
-// 0 when nothing was flagged, else 1.
+// 0 when nothing was flagged, else 1. A file that holds no week is 1, with the reason
+// (and the option that may help) on standard error, as charting it says.
 int check_file(const std::string& path, const cli::TableArgs& table);
 
 }  // namespace vorlind_chart

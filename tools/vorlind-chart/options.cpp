@@ -84,7 +84,7 @@ const char* usage_text() {
       cli::kWeekWindowUsage +
       "  --check           what the reader makes of each line (of a daily table: each\n"
       "                    row's week, or why it was left out); exit status 1 when a\n"
-      "                    line looks wrong or a row was left out\n"
+      "                    line looks wrong, a row was left out or no week was read\n"
       "  --adapter NAME    the display adapter the charts are drawn for (default vga)\n"
       "  -h, --help, --version\n" +
       std::string(cli::table_usage()) +

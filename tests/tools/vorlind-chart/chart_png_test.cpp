@@ -383,6 +383,13 @@ TEST_F(ChartPng, CheckFlagsNotesWithDatesAndLinesReadInPieces) {
             "doubtful.txt: 5 weeks, 4 lines flagged\n");
   EXPECT_EQ(Run(Bin() + "/vorlind-chart", "--check nope.txt", Bin()), 1);
   EXPECT_NE(err_.find("nope.txt: No such file or directory"), std::string::npos) << err_;
+  // A file that holds no week fails, saying why as charting it does.
+  std::ofstream(At("datum.csv")) << "Datum;Schluss\n02.01.2024;10,5\n";
+  EXPECT_EQ(Run(Bin() + "/vorlind-chart", "--check datum.csv > report", Bin()), 1);
+  EXPECT_NE(err_.find("datum.csv: holds no week, and its first line names columns"),
+            std::string::npos)
+      << err_;
+  EXPECT_NE(Bytes(At("report")).find("datum.csv: 0 weeks, 0 lines flagged\n"), std::string::npos);
 }
 
 // On a daily table --check tells what became of each row: the week it went into, or why
