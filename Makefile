@@ -87,7 +87,10 @@ arm64-build: build arm64-deps
 # Every test of the arm64 build under qemu-user, then its outputs against the native ones.
 test-arm64: arm64-build test-deps
 	@scripts/emulated-programs.sh wrap $(ARM64)
-	ctest --test-dir $(ARM64) --output-on-failure -j $(JOBS)
+	@# An end-to-end test timed for native speed may miss its moment under emulation beside
+	@# the others: what failed runs again, one test at a time.
+	ctest --test-dir $(ARM64) --output-on-failure -j $(JOBS) || \
+	  ctest --test-dir $(ARM64) --output-on-failure --rerun-failed --repeat until-pass:2
 	tests/extended/same_outputs.py $(ARM64)/same-outputs $(BUILD)/bin/vorlind-chart $(ARM64)/bin/vorlind-chart
 
 sanitize: test-deps

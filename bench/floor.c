@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   for (const unsigned char* p = quotes; (p = memchr(p, '\n', length - (size_t)(p - quotes))) != NULL; ++p) ++lines;
   unsigned char palette[48];
   if (lines == 0 || !read_whole(argv[2], palette, sizeof palette)) return 1;
-  if (deflateInit2(&z, 6, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return 1;
+  if (deflateInit2(&z, 6, Z_DEFLATED, 15, 6, Z_RLE) != Z_OK) return 1;
   const int ok = picture(palette, argv[3], argv[4]) && picture(palette, argv[5], argv[6]);
   deflateEnd(&z);
   return ok ? 0 : 1;

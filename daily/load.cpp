@@ -85,7 +85,8 @@ std::string_view NameOf(const TableFile& file, const LoadOptions& options) {
 
 }  // namespace
 
-void ReadTableFile(pc::FILE* file, const TableOptions& options, TableFile* out) {
+void ReadTableFile(pc::FILE* file, const TableOptions& options, TableFile* out,
+                   std::vector<RowRead>* rows) {
   *out = TableFile{};
   LineReader reader{file, true, {}, 0, {}};
   std::string line;
@@ -108,6 +109,7 @@ void ReadTableFile(pc::FILE* file, const TableOptions& options, TableFile* out) 
   }
   Table table;
   StartTable(&table, layout, options);
+  table.rows = rows;
   bool any = layout.first_line_is_row && FirstLineIsRow(line, layout) &&
              ReadRow(&table, line, reader.number);
   // No row read: what the rows were, for the message.

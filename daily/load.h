@@ -28,8 +28,9 @@ struct TableFile {
 
 // Reads file as a daily table when its first non-blank line is a recognised header and
 // a row after it reads; otherwise stops, with what it took in read_already. Leaves the
-// file open.
-void ReadTableFile(pc::FILE* file, const TableOptions& options, TableFile* out);
+// file open. rows, when set, is told what became of each row (see Table::rows).
+void ReadTableFile(pc::FILE* file, const TableOptions& options, TableFile* out,
+                   std::vector<RowRead>* rows = nullptr);
 
 struct LoadOptions {
   TableOptions table;

@@ -29,16 +29,20 @@ std::string_view Trimmed(std::string_view text) {
 
 void Skipped(Table* table, Skip why, long line_number) {
   Count(&table->report.skipped[static_cast<int>(why)], line_number);
+  if (table->rows != nullptr) table->rows->push_back({line_number, why});
 }
 
-// Feeds one reading of the row's date to a set of weeks; true when it took the day.
-bool Feed(WeekSet* set, bool valid, Stamp stamp, Day day) {
+// Feeds one reading of the row's date to a set of weeks; true when it took the day. rows,
+// when set, is told what became of the row.
+bool Feed(WeekSet* set, bool valid, Stamp stamp, Day day, std::vector<RowRead>* rows) {
   if (!valid) {
     Count(&set->unreadable_dates, day.line);
+    if (rows != nullptr) rows->push_back({day.line, Skip::unreadable_date});
     return false;
   }
   day.stamp = stamp;
   AddDay(set, day, static_cast<std::size_t>(kMaxWeeks));
+  if (rows != nullptr) rows->push_back({day.line, std::nullopt, stamp});
   return true;
 }
 
@@ -194,13 +198,15 @@ bool ReadRow(Table* table, std::string_view line, long line_number) {
     report.day_first = true;
   }
   if (table->day_first) {
-    const bool month = Feed(&table->weeks, reading.month_first_valid, reading.month_first, day);
+    const bool month =
+        Feed(&table->weeks, reading.month_first_valid, reading.month_first, day, nullptr);
     const bool day_first =
-        Feed(&*table->day_first, reading.day_first_valid, reading.day_first, day);
+        Feed(&*table->day_first, reading.day_first_valid, reading.day_first, day, nullptr);
     return month || day_first;
   }
-  if (report.day_first) return Feed(&table->weeks, reading.day_first_valid, reading.day_first, day);
-  return Feed(&table->weeks, reading.month_first_valid, reading.month_first, day);
+  if (report.day_first)
+    return Feed(&table->weeks, reading.day_first_valid, reading.day_first, day, table->rows);
+  return Feed(&table->weeks, reading.month_first_valid, reading.month_first, day, table->rows);
 }
 
 std::vector<DayWeek> FinishTable(Table* table) {

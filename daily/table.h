@@ -81,6 +81,13 @@ struct TableReport {
   std::optional<Day> bought;  // the last row on or before the purchase day
 };
 
+// What became of one row: the day it gave, or why it gave none.
+struct RowRead {
+  long line;
+  std::optional<Skip> skipped;
+  Stamp stamp{};  // when not skipped
+};
+
 // The state of one table being read.
 struct Table {
   Layout layout;
@@ -91,6 +98,9 @@ struct Table {
   bool order_decided = false;
   TableReport report;
   std::vector<std::string> fields;  // reused from row to row
+  // When set, told what became of each row read while the order of slash dates is decided
+  // (by the options, or by a first number above 12).
+  std::vector<RowRead>* rows = nullptr;
 };
 
 void StartTable(Table* table, const Layout& layout, const TableOptions& options);

@@ -41,10 +41,11 @@ else
   wrap=()
 fi
 LANG=C.UTF-8 xterm -u8 -fa 'DejaVu Sans Mono' -fs 12 -geometry 80x25 -bg black -fg '#AAAAAA' \
-  -tn xterm-256color "${resources[@]}" -title vorlind-shot \
+  -tn xterm-256color "${resources[@]}" -name vorlind-shot \
   -e env PATH="$bin:$PATH" VORLIND_DISPLAY=terminal "${wrap[@]}" sh -c "$run" "$work/stocks" &
 term_pid=$!
-wid=$(timeout 10 xdotool search --sync --name '^vorlind-shot$' | head -1)
+# Found by its instance name: vorlind retitles the window at once.
+wid=$(timeout 10 xdotool search --sync --classname '^vorlind-shot$' | head -1 || true)
 [ -n "$wid" ] || { echo "screenshots: xterm did not open"; exit 1; }
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 shot() { sleep "$1"; import -window "$wid" "$out/$2"; echo "screenshots: docs/images/$2"; }

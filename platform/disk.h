@@ -47,8 +47,9 @@ std::vector<std::string> searchfolders();
 // really lies: ../share/vorlind beside its folder when that exists (installed), else its
 // own folder (a build tree); "" when unknown.
 std::string datafolder();
-// The DOS form of a host folder, with its final backslash, in `size` bytes at most:
-// 0, or -1 when it names no folder, -2 when its DOS form would not fit.
+// A DOS path of a host folder, with its final backslash, in `size` bytes at most: its
+// real names (no alias is worked out, so no parent folder is read), for initgraph.
+// 0, or -1 when it names no folder, -2 when that path would not fit.
 int dosfolder(const std::string& host, char* buffer, int size);
 
 // Our own addition: the entry or file the user is looking at (a DOS path; null for

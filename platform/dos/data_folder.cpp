@@ -54,10 +54,14 @@ std::string datafolder() { return data_folder(); }
 int dosfolder(const std::string& host, char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return -1;
   std::unique_ptr<char, decltype(&std::free)> real(realpath(host.c_str(), nullptr), &std::free);
-  std::string dos;
   std::error_code ec;
-  if (!real || !std::filesystem::is_directory(real.get(), ec) || !dos::dos_form(real.get(), &dos))
-    return -1;
+  if (!real || !std::filesystem::is_directory(real.get(), ec)) return -1;
+  // The real names, which a DOS path resolves before any alias: working out the aliases
+  // would read each parent folder whole (all of /tmp, for a folder below it).
+  std::string dos = "C:";
+  for (const char* p = real.get(); *p != '\0'; ++p) dos += *p == '/' ? '\\' : *p;
+  // A backslash in a name would split it: the aliases' form, then.
+  if (std::strchr(real.get(), '\\') != nullptr && !dos::dos_form(real.get(), &dos)) return -1;
   if (dos.back() != '\\') dos += '\\';
   if (dos.size() >= static_cast<std::size_t>(size)) return -2;
   std::memcpy(buffer, dos.c_str(), dos.size() + 1);

@@ -621,7 +621,7 @@ void outtext(const char* text) {
   box.add(left, top);
   box.add(left + width - 1, top + t.height - 1);
   machine::State& pc = machine::state();
-  if (pc.texts.size() < machine::kMaxDrawnTexts)
+  if (pc.keep_texts && pc.texts.size() < machine::kMaxDrawnTexts)
     pc.texts.push_back({text, gr.cp_x, gr.cp_y, gr.h_justify, gr.v_justify, gr.font, gr.size,
                         static_cast<std::uint8_t>(gr.colour), gfx::saturate(box.left),
                         gfx::saturate(box.top), gfx::saturate(box.right - box.left + 1),

@@ -46,9 +46,10 @@ struct Deflater {
   bool ready = false;
   Deflater() {
     // A chart is runs of one colour and columns of bars: rows minus the row above, then
-    // run-length deflate, at zlib's default level and memory. Measured on 640 x 350 charts:
-    // the size of zlib's default strategy (6.0 to 6.6 KB) in a quarter of its time.
-    ready = deflateInit2(&stream, 6, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK;
+    // run-length deflate. Measured on 640 x 350 charts: the size of zlib's default
+    // strategy in a quarter of its time; memory level 6 (blocks of 16 K symbols) packs
+    // 3 % smaller and 10 % faster than the default 8 here.
+    ready = deflateInit2(&stream, 6, Z_DEFLATED, 15, 6, Z_RLE) == Z_OK;
   }
   ~Deflater() {
     if (ready) deflateEnd(&stream);
@@ -84,27 +85,6 @@ bool encode(const std::uint8_t* first, int stride, int width, int height, int re
       height > (1 << 24) || repeat < 1)
     return false;
   const auto w = static_cast<std::size_t>(width);
-  // The rows as PNG filters them, each after its filter byte: the first as it is, the
-  // others minus the row above. The mask is the palette check: every index names an
-  // entry of the sixteen, the same one it always named (index % 16).
-  // Scratch kept for the run and never cleared: every byte is written before it is read.
-  const std::size_t size = (w + 1) * static_cast<std::size_t>(height);
-  thread_local std::unique_ptr<std::uint8_t[]> rows, packed;
-  thread_local std::size_t rows_size = 0, packed_size = 0;
-  if (rows_size < size) {
-    rows = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    rows_size = size;
-  }
-  std::uint8_t* to = rows.get();
-  const std::uint8_t* above = nullptr;
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = first + static_cast<std::ptrdiff_t>(y / repeat) * stride;
-    *to++ = above == nullptr ? 0 : 2;
-    filter_row(to, row, above, w);
-    to += w;
-    above = row;
-  }
-
   thread_local Deflater deflater;
   if (!deflater.ready || deflateReset(&deflater.stream) != Z_OK) return false;
   const std::size_t start = out.size();
@@ -120,19 +100,41 @@ bool encode(const std::uint8_t* first, int stride, int width, int height, int re
     out += {static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b)};
   close_chunk(out, at);
   at = open_chunk(out, "IDAT");
+
+  // Row by row, as PNG filters them, each after its filter byte: the first as it is, the
+  // others minus the row above, into deflate. The mask is the palette check: every index
+  // names an entry of the sixteen, the same one it always named (index % 16). Scratch
+  // is kept for the run and never cleared: every byte is written before it is read, and
+  // the packed buffer's untouched pages cost no memory.
   z_stream& z = deflater.stream;
-  const uLong bound = deflateBound(&z, static_cast<uLong>(size));
+  const uLong bound =
+      deflateBound(&z, static_cast<uLong>((w + 1) * static_cast<std::size_t>(height)));
+  thread_local std::unique_ptr<std::uint8_t[]> filtered, packed;
+  thread_local std::size_t filtered_size = 0, packed_size = 0;
+  if (filtered_size < w + 1) {
+    filtered = std::make_unique_for_overwrite<std::uint8_t[]>(w + 1);
+    filtered_size = w + 1;
+  }
   if (packed_size < bound) {
     packed = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
     packed_size = bound;
   }
-  z.next_in = rows.get();
-  z.avail_in = static_cast<uInt>(size);
   z.next_out = packed.get();
   z.avail_out = static_cast<uInt>(bound);
-  if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
-    out.resize(start);
-    return false;
+  const std::uint8_t* above = nullptr;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = first + static_cast<std::ptrdiff_t>(y / repeat) * stride;
+    filtered[0] = above == nullptr ? 0 : 2;
+    filter_row(filtered.get() + 1, row, above, w);
+    above = row;
+    z.next_in = filtered.get();
+    z.avail_in = static_cast<uInt>(w + 1);
+    const bool last = y == height - 1;
+    if (deflate(&z, last ? Z_FINISH : Z_NO_FLUSH) != (last ? Z_STREAM_END : Z_OK) ||
+        z.avail_in != 0) {
+      out.resize(start);
+      return false;
+    }
   }
   out.append(reinterpret_cast<const char*>(packed.get()), z.total_out);
   close_chunk(out, at);

@@ -57,6 +57,7 @@ struct State {
   std::array<std::uint8_t, kMaxWidth * kMaxHeight> framebuffer{};  // colour index per pixel, rows of `width`
   std::array<Rgb, 16> palette{};                // RGB shown for each colour index
   std::vector<DrawnText> texts;                 // drawn since the graphics screen was last cleared
+  bool keep_texts = true;                       // off where no front end reads them (a batch run)
 
   std::uint16_t equipment = kEquipmentColour80;
   std::deque<std::uint8_t> keys;                // an extended key is 0, then its scan code

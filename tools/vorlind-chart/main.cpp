@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gfx/surface.h"
+#include "platform/pc/machine.h"
 #include "tools/cli/options.h"
 #include "tools/vorlind-chart/batch_front_end.h"
 #include "tools/vorlind-chart/check_report.h"
@@ -29,13 +30,16 @@ int main(int argc, char** argv) {
 
   if (options.check) {
     int status = 0;
-    for (const std::string& file : options.quote_files) status |= vorlind_chart::check_file(file);
+    for (const std::string& file : options.quote_files) status |= vorlind_chart::check_file(file, options.table);
     return status;
   }
 
   // The tool's own default is vga, whatever VORLIND_ADAPTER says.
   gfx::set_adapter(options.adapter.empty() ? "vga" : options.adapter.c_str());
   frontend::attach(std::make_unique<vorlind_chart::BatchFrontEnd>());
+  // Pictures only: the drawn texts that a terminal shows as characters are not kept
+  // (6,553 week numbers on the longest chart).
+  machine::state().keep_texts = false;
 
   // Every output is checked before anything is read or written, so that a refused one
   // leaves every file as it was.

@@ -82,8 +82,9 @@ const char* usage_text() {
           "  -j N              with --out-dir, N files at a time (default: one per core)\n"
           "  --scale K         pictures K times larger (1 to 8), each pixel a K x K block\n") +
       cli::kWeekWindowUsage +
-      "  --check           what the reader makes of each line; exit status 1 when a line\n"
-      "                    looks wrong\n"
+      "  --check           what the reader makes of each line (of a daily table: each\n"
+      "                    row's week, or why it was left out); exit status 1 when a\n"
+      "                    line looks wrong, a row was left out or no week was read\n"
       "  --adapter NAME    the display adapter the charts are drawn for (default vga)\n"
       "  -h, --help, --version\n" +
       std::string(cli::table_usage()) +

@@ -42,7 +42,7 @@ const char* usage_text() {
           "  --bought DAY      mark the purchase after the week holding DAY (YYYY-MM-DD)\n"
           "  --price P         the price paid (default: the close of DAY, or of the last\n"
           "                    trading day before it)\n"
-          "  --help, --version\n") +
+          "  -h, --help, --version\n") +
       cli::table_usage() +
       "Exit status: 0 written, 1 the file could not be read or gives no week, 2 wrong usage.\n";
   return text.c_str();

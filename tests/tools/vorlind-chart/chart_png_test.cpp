@@ -383,6 +383,46 @@ TEST_F(ChartPng, CheckFlagsNotesWithDatesAndLinesReadInPieces) {
             "doubtful.txt: 5 weeks, 4 lines flagged\n");
   EXPECT_EQ(Run(Bin() + "/vorlind-chart", "--check nope.txt", Bin()), 1);
   EXPECT_NE(err_.find("nope.txt: No such file or directory"), std::string::npos) << err_;
+  // A file that holds no week fails, saying why as charting it does.
+  std::ofstream(At("datum.csv")) << "Datum;Schluss\n02.01.2024;10,5\n";
+  EXPECT_EQ(Run(Bin() + "/vorlind-chart", "--check datum.csv > report", Bin()), 1);
+  EXPECT_NE(err_.find("datum.csv: holds no week, and its first line names columns"),
+            std::string::npos)
+      << err_;
+  EXPECT_NE(Bytes(At("report")).find("datum.csv: 0 weeks, 0 lines flagged\n"), std::string::npos);
+}
+
+// On a daily table --check tells what became of each row: the week it went into, or why
+// it went into none; slash dates are told in the order the whole table decides.
+TEST_F(ChartPng, CheckTellsEachRowOfADailyTable) {
+  std::ofstream(At("daily.csv")) << "Date,High,Low,Close,Volume\n"
+                                    "2024-01-09,11,9,10,100\n"
+                                    "\n"
+                                    "2024-01-05,12,8,11,200\n"
+                                    "2024-01-04,12,8,NaN,200\n"
+                                    "soon,1,1,1,1\n"
+                                    "2024-01-05,13,9,12,300\n";
+  ASSERT_EQ(Run(Bin() + "/vorlind-chart", "--check daily.csv > report", Bin()), 1) << err_;
+  EXPECT_EQ(Bytes(At("report")),
+            "daily.csv: a daily price table, read as weeks\n"
+            "daily.csv:2: 2024-01-09 into week 1\n"
+            "daily.csv:4: replaced by line 7, which has the same date and time\n"
+            "daily.csv:5: skipped: a missing value\n"
+            "daily.csv:6: skipped: an unreadable date\n"
+            "daily.csv:7: 2024-01-05 into week 0\n"
+            "daily.csv: week 0 (01/05/24): vol 300, hi 13, low 9, last 12\n"
+            "daily.csv: week 1 (01/09/24): vol 100, hi 11, low 9, last 10\n"
+            "daily.csv: 5 rows, 2 kept in 2 weeks, 3 lines flagged\n");
+  // The last row shows the dates are day first: the first row is 2 May, not 5 February.
+  std::ofstream(At("slash.csv")) << "Date;Close;Volume\n02/05/2024;10;5\n20/05/2024;11;6\n";
+  ASSERT_EQ(Run(Bin() + "/vorlind-chart", "--check slash.csv > report", Bin()), 0) << err_;
+  EXPECT_EQ(Bytes(At("report")),
+            "slash.csv: a daily price table, read as weeks\n"
+            "slash.csv:2: 2024-05-02 into week 0\n"
+            "slash.csv:3: 2024-05-20 into week 1\n"
+            "slash.csv: week 0 (05/02/24): vol 5, hi 10, low 10, last 10\n"
+            "slash.csv: week 1 (05/20/24): vol 6, hi 11, low 11, last 11\n"
+            "slash.csv: 2 rows, 2 kept in 2 weeks, 0 lines flagged\n");
 }
 
 // SIGTERM to a run of many files ends the processes of the files too: no picture is
