@@ -12,7 +12,7 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/escape.h"
 #include "quotes/series.h"
-#include "tools/vorlind-chart/output_file.h"
+#include "tools/cli/output_file.h"
 
 namespace vorlind_chart {
 
@@ -32,7 +32,7 @@ bool write(const std::string& path, int scale) {
   const auto png = [scale](std::FILE* file, std::string* reason) {
     return gfx::write_png(file, machine::state(), scale, reason);
   };
-  if (write_output(path, png, &why)) return true;
+  if (cli::write_output(path, png, &why)) return true;
   std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::escaped_text(path).c_str(), why.c_str());
   return false;
 }

@@ -16,7 +16,7 @@
 #include "quotes/reader.h"
 #include "tools/vorlind-chart/chart_png.h"
 #include "tools/vorlind-chart/export.h"
-#include "tools/vorlind-chart/output_file.h"
+#include "tools/cli/output_file.h"
 #include "tools/vorlind-chart/quote_file.h"
 
 namespace vorlind_chart {
@@ -49,8 +49,8 @@ bool write_text(const std::string& target, const std::string& text) {
     return false;
   };
   std::string why;
-  if (write_output(target, writer, &why)) return true;
-  fail(target == kStandardOutput ? "standard output" : target, why);
+  if (cli::write_output(target, writer, &why)) return true;
+  fail(target == cli::kStandardOutput ? "standard output" : target, why);
   return false;
 }
 
@@ -68,8 +68,8 @@ std::string output_stem(const std::string& quote_file) {
 bool plan_jobs(const Options& options, std::vector<Job>* jobs) {
   if (!options.out_dir.empty() && !writable_folder(options.out_dir)) return false;
   for (const std::string& file : options.quote_files) {
-    Job job{file, options.price_png, options.flow_png, options.csv ? kStandardOutput : "",
-            options.json ? kStandardOutput : ""};
+    Job job{file, options.price_png, options.flow_png, options.csv ? cli::kStandardOutput : "",
+            options.json ? cli::kStandardOutput : ""};
     if (!options.out_dir.empty()) {
       const std::string base = options.out_dir + "/" + output_stem(file);
       job.price_png = base + "-price.png";
@@ -84,7 +84,7 @@ bool plan_jobs(const Options& options, std::vector<Job>* jobs) {
     for (std::string* given : {&job.price_png, &job.flow_png, &job.csv, &job.json})
       if (!given->empty()) outputs.push_back(*given);
   std::string refused, why;
-  if (!check_outputs(options.quote_files, &outputs, &refused, &why)) return fail(refused, why) == 0;
+  if (!cli::check_outputs(options.quote_files, &outputs, &refused, &why)) return fail(refused, why) == 0;
   std::size_t next = 0;
   for (Job& job : *jobs)
     for (std::string* given : {&job.price_png, &job.flow_png, &job.csv, &job.json})

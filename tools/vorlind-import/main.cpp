@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
   read.name_cut = text.name_cut;
   cli::print_table_notes("vorlind-import", shown, read);
   std::string why;
-  if (!vorlind_import::write_text(options.output, text.text, &why)) {
+  if (!vorlind_import::write_text(options.output, from_stdin ? "" : options.input, text.text,
+                                  &why)) {
     std::fprintf(stderr, "vorlind-import: %s\n", why.c_str());
     return 1;
   }

@@ -266,6 +266,49 @@ TEST(VorlindImport, BadInputAndUsage) {
   }
 }
 
+// -o never replaces the table being read, a device, a FIFO, a folder or a read-only
+// file; a symbolic link is written through to its file.
+TEST(VorlindImport, OutputsThatAreRefused) {
+  const std::string table = Write("in.csv", kTable);
+  const std::string folder = Temp("out-dir");
+  mkdir(folder.c_str(), 0755);
+  const std::string fifo = Temp("out.fifo");
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string read_only = Write("read-only.txt", "kept\n");
+  chmod(read_only.c_str(), 0444);
+  const std::string alias = Temp("alias.csv");
+  std::filesystem::remove(alias);
+  std::filesystem::create_symlink(table, alias);
+  const struct {
+    const char* name;
+    std::string out;
+    const char* err_part;
+  } cases[] = {
+      {"the input", table, "is the quote file being read"},
+      {"the input by a link", alias, "is the quote file being read"},
+      {"a folder", folder, "folder"},
+      {"a FIFO", fifo, "not a regular file (a FIFO)"},
+      {"a read-only file", read_only, "read-only"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunTool("vorlind-import", {"-o", c.out, table});
+    EXPECT_EQ(r.status, 1) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find(c.err_part), std::string::npos) << c.name << ": " << r.err;
+  }
+  EXPECT_EQ(ReadFile(table), kTable);
+  EXPECT_EQ(ReadFile(read_only), "kept\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+  const std::string weekly = Temp("weekly.txt"), link = Temp("weekly-link.txt");
+  std::filesystem::remove(link);
+  Write("weekly.txt", "old\n");
+  std::filesystem::create_symlink(weekly, link);
+  ASSERT_EQ(RunTool("vorlind-import", {"-o", link, table}).status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFile(weekly).rfind("Weekly quotes made by vorlind-import", 0), 0u) << ReadFile(weekly);
+}
+
 // 100 MB of garbage, bare and behind a table's header: a message and status 1 from both
 // tools, nothing written, no hang (the run's alarm ends a hang as a failure).
 TEST(VorlindImport, HundredMegabytesOfGarbage) {

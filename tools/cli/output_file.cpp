@@ -1,5 +1,5 @@
 // Output paths of vorlind-chart: the rules, and the temporary file renamed into place.
-#include "tools/vorlind-chart/output_file.h"
+#include "tools/cli/output_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -14,7 +14,7 @@
 #include <optional>
 #include <random>
 
-namespace vorlind_chart {
+namespace cli {
 
 namespace {
 
@@ -294,4 +294,4 @@ bool write_output(const std::string& target, const std::function<bool(std::FILE*
   return true;
 }
 
-}  // namespace vorlind_chart
+}  // namespace cli

@@ -1,4 +1,4 @@
-// The one way out for every file vorlind-chart writes: which paths may be written, and
+// The one way out for every file the tools write: which paths may be written, and
 // writing one so that no run, however it ends, leaves a part of a file or a stray one.
 #pragma once
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vorlind_chart {
+namespace cli {
 
 // The output name that means standard output: checked and written there, no temporary file.
 inline constexpr char kStandardOutput[] = "-";
@@ -32,4 +32,4 @@ bool check_outputs(const std::vector<std::string>& inputs, std::vector<std::stri
 bool write_output(const std::string& target, const std::function<bool(std::FILE*, std::string*)>& write,
                   std::string* why);
 
-}  // namespace vorlind_chart
+}  // namespace cli
