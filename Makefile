@@ -12,7 +12,7 @@ JOBS     ?= $(shell nproc)
 
 # Build and run.
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-            libncurses-dev libsdl2-dev libpng-dev zlib1g-dev \
+            libncurses-dev libsdl2-dev libx11-dev libpng-dev zlib1g-dev \
             hershey-fonts-data console-setup-linux libboost-dev
 # End-to-end tests: a real terminal, a real X server, a real browser, screenshots.
 TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux groff-base kitty \

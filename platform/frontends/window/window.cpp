@@ -29,12 +29,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/frontends/front_ends.h"
 #include "platform/frontends/window/keymap.h"
 #include "platform/frontends/window/screen.h"
 #include "platform/frontends/window/sdl_library.h"
+#include "platform/frontends/window/x_errors.h"
 #include "platform/pc/env.h"
 
 namespace frontend {
@@ -94,6 +96,7 @@ class Window final : public FrontEnd {
       if (drivers.empty()) return fail(error, "no display (DISPLAY and WAYLAND_DISPLAY are not set)");
       Sdl().SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    if (machine::env_set("DISPLAY")) window::ignore_messages_to_gone_windows();
     if (Sdl().Init(SDL_INIT_VIDEO) != 0)
       return fail(error, "no display (" + displays_named() + " cannot be opened)");
     sdl_up_ = true;
@@ -177,15 +180,18 @@ class Window final : public FrontEnd {
     return false;
   }
 
+  // All is let go of before SDL frees any of it: Xlib ends the process on an X error from
+  // inside the SDL call that receives it, and the exit brings the destructor here again,
+  // which must then find nothing to free or quit a second time.
   void close() {
-    if (texture_ != nullptr) Sdl().DestroyTexture(texture_);
-    if (renderer_ != nullptr) Sdl().DestroyRenderer(renderer_);
-    if (window_ != nullptr) Sdl().DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
-    window_ = nullptr;
-    if (sdl_up_) Sdl().Quit();
-    sdl_up_ = false;
+    SDL_Texture* const texture = std::exchange(texture_, nullptr);
+    SDL_Renderer* const renderer = std::exchange(renderer_, nullptr);
+    SDL_Window* const window = std::exchange(window_, nullptr);
+    const bool sdl_up = std::exchange(sdl_up_, false);
+    if (texture != nullptr) Sdl().DestroyTexture(texture);
+    if (renderer != nullptr) Sdl().DestroyRenderer(renderer);
+    if (window != nullptr) Sdl().DestroyWindow(window);
+    if (sdl_up) Sdl().Quit();
   }
 
   bool blinking() const { return window_ != nullptr && shown_.mode == machine::VideoMode::text && window::text_blinks(shown_); }

@@ -2,9 +2,9 @@
 # The window front end on a real X server (Xvfb): keys typed with xdotool, screenshots
 # of the text screen and of both graphics modes, the graphics screenshots scaled back
 # and compared with the framebuffer, resize, the window close, and no display.
-#   xvfb_test.sh WINDOW_DEMO X_CLOSE OUT_DIR
+#   xvfb_test.sh WINDOW_DEMO X_CLOSE X_ERROR_PROBE OUT_DIR
 set -u
-demo=$1 x_close=$2 out=$3
+demo=$1 x_close=$2 x_error_probe=$3 out=$4
 rm -rf "$out" && mkdir -p "$out"
 . "$(dirname "$0")/xvfb_lib.sh"
 start_xvfb
@@ -116,6 +116,21 @@ wait_ready 1
 "$x_close" "$wid"
 await_end "the close"
 [ "$status" -eq 0 ] || fail "stubborn program after the close: exit status $status"
+
+# An X error about a window already gone: SDL's wake-up message to its destroyed window
+# is no reason to end (it ended the run from inside SDL_Quit, and then crashed); any
+# other error still ends the run as Xlib ends it, without a crash.
+timeout 20 "$x_error_probe" send >"$out/probe.out" 2>"$out/probe.err"
+status=$?
+[ "$status" -eq 0 ] || fail "a message to a gone window: exit status $status ($(head -1 "$out/probe.err"))"
+[ "$(tr '\n' ' ' <"$out/probe.out")" = "survived farewell " ] || fail "a message to a gone window: said '$(cat "$out/probe.out")'"
+for mode in map quit; do
+  timeout 20 "$x_error_probe" $mode >"$out/probe.out" 2>"$out/probe.err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "another X error ($mode): exit status $status, not 1"
+  grep -q BadWindow "$out/probe.err" || fail "another X error ($mode): no X error message"
+  ! grep -q survived "$out/probe.out" || fail "another X error ($mode) was ignored"
+done
 
 # No display: one line that says why, exit status 1, no invisible window.
 while IFS='|' read -r env_case why; do
