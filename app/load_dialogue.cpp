@@ -58,9 +58,10 @@ std::string FileStem(const char* dos_path) {
 
 }  // namespace
 
-void ReadChosenFile(pc::FILE* file, const char* dos_path) {
-  daily::LoadReport report;
-  daily::LoadQuotes(file, {{}, "", FileStem(dos_path), FileStem(dos_path)}, &report);
+void ReadChosenFile(pc::FILE* file, const char* dos_path, daily::LoadReport* report) {
+  daily::LoadReport own;
+  daily::LoadQuotes(file, {{}, "", FileStem(dos_path), FileStem(dos_path)},
+                    report != nullptr ? report : &own);
 }
 
 int StockData() {

@@ -1,5 +1,6 @@
 // Load dialogue: chooses a quote file and reads it.
 #pragma once
+#include "daily/load.h"
 #include "platform/disk.h"
 
 inline constexpr int kPathSize = 80;  // 79 characters and the terminator
@@ -12,7 +13,8 @@ int StockData();
 
 // Reads the open file at dos_path into the series and closes it: a daily price table as
 // the weeks it gives, named after the file; any other file as the quote reader reads it.
-void ReadChosenFile(pc::FILE* file, const char* dos_path);
+// report, when set, tells what the table reader made of it.
+void ReadChosenFile(pc::FILE* file, const char* dos_path, daily::LoadReport* report = nullptr);
 
 // What the run's end should say before the farewell ("" mostly): why nothing was shown.
 extern char ClosingNote[kPathSize + 24];

@@ -2,6 +2,7 @@
 // the file of the command line charted first.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/driver.h"
 #include "app/load_dialogue.h"
@@ -13,6 +14,22 @@ namespace program {
 
 namespace {
 bool first_loaded = false;
+
+// Why a file gave no week; for a table, what the table reader found (the table options
+// that help are the tools').
+std::string no_week_reason(const daily::TableFile& file) {
+  if (file.header_recognised) {
+    std::string reason =
+        "holds no week: its first line is the header of a price table, but no row after it "
+        "could be read";
+    for (const std::string& note : daily::ReportNotes(file.report)) reason += "; " + note;
+    return reason;
+  }
+  if (!file.header_names.empty())
+    return "holds no week, and its first line names columns that no rule recognises: "
+           "vorlind-import --columns says which is which";
+  return "holds no week (no line with a date and values)";
+}
 }  // namespace
 
 bool open_first(const char* dos_path, std::string* reason) {
@@ -27,9 +44,10 @@ bool open_first(const char* dos_path, std::string* reason) {
     *reason = "cannot be opened";
     return false;
   }
-  ReadChosenFile(file, dos_path);
+  daily::LoadReport report;
+  ReadChosenFile(file, dos_path, &report);
   if (NumberWeeks == 0) {
-    *reason = "holds no week (no line with a date and values)";
+    *reason = no_week_reason(report.file);
     return false;
   }
   if (WeeksTruncated)

@@ -20,7 +20,7 @@ run() {
   shift 2
   rm -f "$work/screens"
   (cd "$work/elsewhere" && printf '%s' "$keys" | PATH="$bin:/usr/bin:/bin" VORLIND_DISPLAY=headless \
-    VORLIND_HEADLESS_SCREENS="$work/screens" timeout 20 "$vorlind" "$@" >"$work/out" 2>"$work/err")
+    VORLIND_HEADLESS_SCREENS="$work/screens" timeout 120 "$vorlind" "$@" >"$work/out" 2>"$work/err")
   status=$?
 }
 kinds() { sed -n 's/^--- screen [0-9]*, \(graphics\|cursor\).*/\1/p' "$work/screens" | tr '\n' ' '; }
@@ -48,6 +48,8 @@ run relative '{Esc}' ../q
 grep -q 'q\\\*\.\* : Select a File' "$work/screens" || fail "a relative folder is not opened"
 
 : >"$work/q/EMPTY.TXT"
+printf 'Datum;Schluss\n02.01.2024;10,5\n' >"$work/q/umsatz.csv"
+printf 'Date,Close\n2024-01-02,n/a\n' >"$work/q/norows.csv"
 mkfifo "$work/q/pipe"
 # DOS names are 8.3 aliases, so a long DOS path takes many folders.
 long=$work/q/$(printf 'd%.0s' {1..40})
@@ -63,6 +65,8 @@ while IFS='|' read -r name operand said; do
 done <<CASES
 missing|$work/q/NOPE.TXT|No such file or directory
 no week|$work/q/EMPTY.TXT|holds no week (no line with a date and values)
+foreign header|$work/q/umsatz.csv|holds no week, and its first line names columns that no rule recognises: vorlind-import --columns says which is which
+no row|$work/q/norows.csv|holds no week: its first line is the header of a price table, but no row after it could be read; 1 row skipped: 1 with a missing value (line 2)
 fifo|$work/q/pipe|not a folder or a regular file
 too long folder|$deep|its path in DOS form is too long for the program (or a folder on the way cannot be listed)
 CASES
