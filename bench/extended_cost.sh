@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
 # The charts at the week limit with our own extended type against the x87's: each
 # benchmark's time in the soft build over its time in the hardware build, at most 1.5.
-#   bench/extended_cost.sh HARDWARE_BUILD SOFT_BUILD
+# The builds take turns, and each keeps its fastest run: other work on the machine only
+# ever adds time.
+#   bench/extended_cost.sh HARDWARE_BUILD SOFT_BUILD [ROUNDS]
 set -euo pipefail
 hard=$(cd "$1" && pwd)
 soft=$(cd "$2" && pwd)
+rounds=${3:-4}
 filter='BM_(PriceChart_Vga|BothCharts_Vga|BothCharts_Cga)/32767$'
-run() { (cd "$1/bin" && ./bench_charts --benchmark_filter="$filter" --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null); }
-python3 - <(run "$hard") <(run "$soft") <<'PY'
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+run() { (cd "$1/bin" && ./bench_charts --benchmark_filter="$filter" --benchmark_repetitions=3 \
+  --benchmark_format=json 2>/dev/null); }
+for r in $(seq "$rounds"); do
+  run "$hard" >"$scratch/hard-$r.json"
+  run "$soft" >"$scratch/soft-$r.json"
+done
+python3 - "$scratch" "$rounds" <<'PY'
 import json, sys
-def medians(path):
-    data = json.load(open(path))
-    return {b["run_name"]: b["real_time"] for b in data["benchmarks"] if b.get("aggregate_name") == "median"}
-hard, soft = medians(sys.argv[1]), medians(sys.argv[2])
+scratch, rounds = sys.argv[1], int(sys.argv[2])
+def fastest(kind):
+    best = {}
+    for r in range(1, rounds + 1):
+        for b in json.load(open(f"{scratch}/{kind}-{r}.json"))["benchmarks"]:
+            if b.get("run_type") == "iteration":
+                best[b["run_name"]] = min(best.get(b["run_name"], float("inf")), b["real_time"])
+    return best
+hard, soft = fastest("hard"), fastest("soft")
 worst = 0
 for name in sorted(hard):
     ratio = soft[name] / hard[name]

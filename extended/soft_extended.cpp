@@ -171,47 +171,18 @@ void Normalise(Unpacked& x) {
 
 }  // namespace
 
-SoftExtended SoftExtended::FromBits(std::uint16_t sign_exponent, std::uint64_t significand) {
-  SoftExtended x;
-  x.significand = significand;
-  x.sign_exponent = sign_exponent;
-  return x;
-}
-
-SoftExtended SoftExtended::FromUint64(std::uint64_t value) {
-  if (value == 0) return Zero(false);
-  const int lead = std::countl_zero(value);
-  return Make(false, kExtendedBias + 63 - lead, value << lead);
-}
-
-SoftExtended SoftExtended::FromInt64(std::int64_t value) {
-  const bool sign = value < 0;
-  const std::uint64_t magnitude = sign ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
-                                       : static_cast<std::uint64_t>(value);
-  if (magnitude == 0) return Zero(false);
-  const int lead = std::countl_zero(magnitude);
-  return Make(sign, kExtendedBias + 63 - lead, magnitude << lead);
-}
-
-SoftExtended::SoftExtended(double value) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
+SoftExtended SoftExtended::FromDoubleBits(std::uint64_t bits) {
   const bool sign = (bits >> 63) != 0;
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased == 0x7FF) {
-    *this = fraction == 0 ? Infinity(sign)
-                          : Make(sign, kMaxExponent, kIntegerBit | kQuietBit | (fraction << 11));
-    return;
-  }
-  if (biased == 0) {
-    *this = RoundExtended(sign, fraction, kDoubleFormat.MinQuantum(), false);
-    return;
-  }
-  *this = Make(sign, biased - 1023 + kExtendedBias, (fraction | (std::uint64_t{1} << 52)) << 11);
+  if (biased == 0x7FF)
+    return fraction == 0 ? Infinity(sign)
+                         : Make(sign, kMaxExponent, kIntegerBit | kQuietBit | (fraction << 11));
+  if (biased == 0) return RoundExtended(sign, fraction, kDoubleFormat.MinQuantum(), false);
+  return Make(sign, biased - 1023 + kExtendedBias, (fraction | (std::uint64_t{1} << 52)) << 11);
 }
 
-SoftExtended::operator double() const {
+double SoftExtended::ToDoubleRounded() const {
   const Unpacked x = Unpack(*this);
   std::uint64_t bits = x.sign ? std::uint64_t{1} << 63 : 0;
   switch (x.kind) {
@@ -322,26 +293,6 @@ SoftExtended operator/(SoftExtended a, SoftExtended b) {
   const u128 low = remainder / y.significand;
   const bool sticky = remainder % y.significand != 0;
   return RoundExtended(sign, (high << 2) | low, x.quantum - y.quantum - 66, sticky);
-}
-
-std::partial_ordering operator<=>(SoftExtended a, SoftExtended b) {
-  if (IsNan(a) || IsNan(b)) return std::partial_ordering::unordered;
-  // Canonical encodings order as sign and magnitude: exponent field, then significand.
-  const u128 ma =
-      (u128{static_cast<std::uint16_t>(a.sign_exponent & kMaxExponent)} << 64) | a.significand;
-  const u128 mb =
-      (u128{static_cast<std::uint16_t>(b.sign_exponent & kMaxExponent)} << 64) | b.significand;
-  if (ma == 0 && mb == 0) return std::partial_ordering::equivalent;
-  const bool a_negative = (a.sign_exponent >> 15) != 0;
-  const bool b_negative = (b.sign_exponent >> 15) != 0;
-  if (a_negative != b_negative)
-    return a_negative ? std::partial_ordering::less : std::partial_ordering::greater;
-  if (ma == mb) return std::partial_ordering::equivalent;
-  return (ma < mb) != a_negative ? std::partial_ordering::less : std::partial_ordering::greater;
-}
-
-bool IsNan(SoftExtended x) {
-  return (x.sign_exponent & kMaxExponent) == kMaxExponent && (x.significand << 1) != 0;
 }
 
 SoftExtended Ceil(SoftExtended a) {
