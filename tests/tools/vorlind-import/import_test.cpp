@@ -309,7 +309,8 @@ TEST(VorlindImport, OutputsThatAreRefused) {
   std::filesystem::create_symlink(weekly, link);
   ASSERT_EQ(RunTool("vorlind-import", {"-o", link, table}).status, 0);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(ReadFile(weekly).rfind("Weekly quotes made by vorlind-import", 0), 0u) << ReadFile(weekly);
+  EXPECT_EQ(ReadFile(weekly).rfind("Weekly quotes made by vorlind-import", 0), 0u)
+      << ReadFile(weekly);
 }
 
 // 100 MB of garbage, bare and behind a table's header: a message and status 1 from both
