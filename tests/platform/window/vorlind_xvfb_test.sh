@@ -83,9 +83,8 @@ wait_title "Vorlind - ACME.TXT - $quotes"
 focus; xdotool key space
 await_picture flow 640x350 "$out/ref-flow.png"
 focus; xdotool key space
-settle picker-again 640x350
-off=$(differing "$out/picker-again-back.png" "$out/picker-back.png")
-[ "$off" = 0 ] || fail "the picker after the charts differs from the first in $off pixels"
+# Until the key is taken the flow chart stands still too: wait for the picker itself.
+await_picture picker-again 640x350 "$out/picker-back.png"
 focus; xdotool key Escape
 finish vga
 
