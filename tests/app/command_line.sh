@@ -20,7 +20,7 @@ run() {
   shift 2
   rm -f "$work/screens"
   (cd "$work/elsewhere" && printf '%s' "$keys" | PATH="$bin:/usr/bin:/bin" VORLIND_DISPLAY=headless \
-    VORLIND_HEADLESS_SCREENS="$work/screens" timeout 20 "$vorlind" "$@" >"$work/out" 2>"$work/err")
+    VORLIND_HEADLESS_SCREENS="$work/screens" timeout 120 "$vorlind" "$@" >"$work/out" 2>"$work/err")
   status=$?
 }
 kinds() { sed -n 's/^--- screen [0-9]*, \(graphics\|cursor\).*/\1/p' "$work/screens" | tr '\n' ' '; }

@@ -13,7 +13,7 @@ failures=0
 run() {
   local name=$1 status=$2 keys=$3 dir=$4 path=$5
   # shellcheck disable=SC2086  # vorlind may carry a prefix
-  (cd "$dir" && printf '%s' "$keys" | PATH=$path VORLIND_DISPLAY=headless timeout 20 $vorlind >"$out" 2>"$err")
+  (cd "$dir" && printf '%s' "$keys" | PATH=$path VORLIND_DISPLAY=headless timeout 120 $vorlind >"$out" 2>"$err")
   local got=$?
   if [ "$got" -ne "$status" ]; then
     echo "FAIL $name: status $got, wanted $status"; echo "stdout:"; cat "$out"; echo "stderr:"; cat "$err"

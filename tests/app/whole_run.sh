@@ -16,7 +16,7 @@ fail() { echo "whole run: $*" >&2; exit 1; }
 keys='{Down}{Enter}xx{Down}{Down}{Enter}x{Esc}'
 status=0
 printf '%s' "$keys" | VORLIND_DISPLAY=headless VORLIND_HEADLESS_SCREENS="$dir/screens" \
-  PATH="$bin:$PATH" timeout 20 vorlind >"$dir/out" 2>"$dir/err" || status=$?
+  PATH="$bin:$PATH" timeout 120 vorlind >"$dir/out" 2>"$dir/err" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$dir/err")"
 [ "$(cat "$dir/out")" = "$(printf 'Vorlind\nThat'\''s All Folks')" ] || fail "farewell: $(cat "$dir/out")"
 

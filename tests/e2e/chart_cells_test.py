@@ -104,9 +104,13 @@ def screen(escapes=False):
     return tmux("capture-pane", "-t", "s", "-p", *(["-e"] if escapes else []))
 
 
-def wait_for(pattern, seconds=8):
-    end = time.time() + seconds
-    while time.time() < end:
+# Seconds a wait allows: generous, since other test runs may load the machine.
+DEADLINE = float(os.environ.get("VORLIND_TEST_DEADLINE", "60"))
+
+
+def wait_for(pattern, seconds=DEADLINE):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
         if re.search(pattern, screen()):
             return True
         time.sleep(0.05)
@@ -116,7 +120,8 @@ def wait_for(pattern, seconds=8):
 def settle():
     """Until two captures a little apart agree (the frame is written in one go)."""
     last = None
-    for _ in range(100):
+    end = time.monotonic() + DEADLINE
+    while time.monotonic() < end:
         now = screen(True)
         if now == last:
             return now
@@ -252,7 +257,8 @@ for number, (name, (cols, lines), env, depth, utf8) in enumerate(RUNS):
     command = (f"python3 -c 'import fcntl,termios,struct; print(*struct.unpack(\"HHHH\", "
                f"fcntl.ioctl(0, termios.TIOCGWINSZ, bytes(8))))' >'{winsize}'; "
                f"cd '{out}/q' && env PATH='{os.path.dirname(vorlind)}':$PATH VORLIND_DISPLAY=terminal "
-               f"{environment} '{vorlind}'; echo EXIT=$?; sleep 600")
+               f"{environment} '{vorlind}'; echo EXIT=$?; "
+               f"while kill -0 {os.getpid()} 2>/dev/null; do sleep 0.5; done")
     tmux("new-session", "-d", "-x", str(cols), "-y", str(lines), "-s", "s", command)
     tmux("set", "-g", "status", "off")
     tmux("pipe-pane", "-t", "s", "-o", f"cat >'{raw}'")
@@ -271,9 +277,8 @@ for number, (name, (cols, lines), env, depth, utf8) in enumerate(RUNS):
     open(os.path.join(out, name + "-price.ansi"), "w").write(price)
     check_chart(name, price, box, depth, False)
     tmux("send-keys", "-t", "s", "Space")
-    for _ in range(100):
-        if screen(True) != price:
-            break
+    end = time.monotonic() + DEADLINE
+    while screen(True) == price and time.monotonic() < end:
         time.sleep(0.05)
     flow = settle()
     open(os.path.join(out, name + "-flow.ansi"), "w").write(flow)

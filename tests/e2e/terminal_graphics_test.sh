@@ -59,10 +59,17 @@ find_window "$terminal" || gone
 # For the checks: the window without xterm's 2-pixel inner border, and without the
 # strips beyond the last whole cell, both in xterm's own background colour (white;
 # kitty's is black).
+cut_window() {
+  if grep -q FFFFFF "$out/palette.txt"; then
+    convert "$out/$1-window.png" -shave 2x2 "$out/$1.png"
+  else
+    convert "$out/$1-window.png" -shave 2x2 -fill black -opaque white "$out/$1.png"
+  fi
+}
 # shot NAME [PATTERN [BEFORE]]: waits until the window holds still (two equal
-# screenshots), its histogram matches PATTERN and it differs from screenshot BEFORE.
-# Fails at once when the terminal is gone, and when the program has ended before a
-# screen it was to show.
+# screenshots), its histogram matches PATTERN, it differs from screenshot BEFORE and,
+# when `shot_until` names a command, that command succeeds on NAME. Fails at once when
+# the terminal is gone, and when the program has ended before a screen it was to show.
 shot() {
   local last="" now before="" end=$((SECONDS + deadline))
   [ -n "${3:-}" ] && before=$(md5sum <"$out/$3-window.png")
@@ -77,18 +84,15 @@ shot() {
     timeout 20 import -window "$wid" "$out/$1-window.png" 2>/dev/null || continue
     now=$(md5sum <"$out/$1-window.png")
     if [ "$now" = "$last" ] && [ "$now" != "$before" ] &&
-      { [ -z "${2:-}" ] || histogram "$out/$1-window.png" | grep -qE "$2"; }; then break; fi
+      { [ -z "${2:-}" ] || histogram "$out/$1-window.png" | grep -qE "$2"; } &&
+      { [ -z "${shot_until:-}" ] || { cut_window "$1" && "$shot_until" "$1"; }; }; then break; fi
     if [ -n "${2:-}" ] && [ -s "$status" ]; then
       fail "$1: the program ended (status $(cat "$status")) before showing it; last screen $out/$1-window.png"
       exit 1
     fi
     last=$now
   done
-  if grep -q FFFFFF "$out/palette.txt"; then
-    convert "$out/$1-window.png" -shave 2x2 "$out/$1.png"
-  else
-    convert "$out/$1-window.png" -shave 2x2 -fill black -opaque white "$out/$1.png"
-  fi
+  cut_window "$1"
 }
 # A histogram line of a colour the chart has: the chart is up.
 chart_up=" ($(paste -sd'|' "$out/palette.txt" | sed 's/000000|\?//'))$"
@@ -133,14 +137,17 @@ small=$(chart_box price)
 echo "price chart ${small} px in an 80x25 $terminal"
 
 # A much larger window: the chart grows (in xterm within the size it accepts).
+# The chart drawn before the resize holds still too until the program has redrawn it.
+grown() { local box; box=$(chart_box "$1") && [ "${box%x*}" -gt "${small%x*}" ]; }
+shrunk() { local box; box=$(chart_box "$1") && [ "${box%x*}" -lt "${large%x*}" ]; }
 xdotool windowsize "$wid" 1250 1000
-shot price-large "$chart_up"
+shot_until=grown shot price-large "$chart_up"
 check_chart price-large price
 large=$(chart_box price-large)
 echo "price chart ${large} px after the resize"
 [ "${large%x*}" -gt "${small%x*}" ] && ok "larger window, larger chart" || fail "chart did not grow: $small -> $large"
 xdotool windowsize "$wid" 804 504
-shot price-again "$chart_up"
+shot_until=shrunk shot price-again "$chart_up"
 
 key space
 shot flow "$chart_up" price-again

@@ -18,12 +18,10 @@ cp "$samples/ACME.TXT" "$q/bad"$'\e'"]2;pwned"$'\a'".txt"
 run="cd '$q' && PATH='$(dirname "$vorlind")':\$PATH LC_ALL=C.UTF-8 VORLIND_DISPLAY=terminal $vorlind"
 
 title() { pane pane_title; }
-# wait_title TEXT: the pane's title is TEXT within 5 s.
+titled() { [ "$(title)" = "$1" ]; }
+# wait_title TEXT: the pane's title is TEXT within the deadline.
 wait_title() {
-  for _ in $(seq 100); do
-    [ "$(title)" = "$1" ] && return 0
-    sleep 0.05
-  done
+  until_ok titled "$1" && return 0
   fail "title is '$(title)', not '$1'"
   return 1
 }

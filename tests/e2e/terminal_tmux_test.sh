@@ -148,7 +148,7 @@ T send-keys -t s fg Enter
 wait_for 'Select a File' && ok "picker drawn again after fg"
 T send-keys -t s Escape
 wait_for "That's All Folks"
-T send-keys -t s 'echo EXIT=$?' Enter
+ask_status
 expect_end 0
 
 echo "$failures failure(s); screens in $out"

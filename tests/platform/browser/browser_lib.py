@@ -79,7 +79,11 @@ def quit_chromium(driver):
     shutil.rmtree(driver.profile_dir, ignore_errors=True)
 
 
-def wait_for(predicate, timeout=10, what="a condition"):
+# Seconds a wait allows: generous, since other test runs may load the machine.
+DEADLINE = float(os.environ.get("VORLIND_TEST_DEADLINE", "60"))
+
+
+def wait_for(predicate, timeout=DEADLINE, what="a condition"):
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
@@ -96,7 +100,7 @@ def screen_text(driver):
         "return s && s.tagName !== 'CANVAS' ? s.innerText : null;")
 
 
-def wait_text(driver, needle, timeout=10):
+def wait_text(driver, needle, timeout=DEADLINE):
     return wait_for(lambda: (lambda t: t if t is not None and needle in t else None)(screen_text(driver)),
                     timeout, repr(needle))
 

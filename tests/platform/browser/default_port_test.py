@@ -54,7 +54,7 @@ check("8735 to 8743 taken: 8744", first_port(range(8735, 8744))[0] == 8744)
 
 held = [hold(p) for p in range(8735, 8745)]
 run = subprocess.run([os.path.join(BIN, "vorlind"), "--display", "browser"], stdin=subprocess.DEVNULL,
-                     capture_output=True, text=True, timeout=10, env=dict(os.environ, PATH=BIN + ":" + os.environ["PATH"]))
+                     capture_output=True, text=True, timeout=60, env=dict(os.environ, PATH=BIN + ":" + os.environ["PATH"]))
 check("all ten taken: status 1", run.returncode == 1)
 check("all ten taken: the message", "the ports 8735 to 8744 are taken" in run.stderr)
 check("all ten taken: no address", "Vorlind is at" not in run.stderr)

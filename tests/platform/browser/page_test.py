@@ -10,7 +10,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_lib import (Vorlind, canvas_pixels, chromium, png_rgb, quit_chromium,  # noqa: E402
+from browser_lib import (DEADLINE, Vorlind, canvas_pixels, chromium, png_rgb, quit_chromium,  # noqa: E402
                          screen_text, wait_for)
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
@@ -25,7 +25,7 @@ def headless(folder, keys, env=None):
     screens = os.path.join(folder, "..", "screens.txt")
     run = subprocess.run([os.path.join(BIN, "vorlind")], cwd=folder, input=keys, capture_output=True, text=True,
                          env=dict(os.environ, PATH=BIN + ":" + os.environ["PATH"], VORLIND_DISPLAY="headless",
-                                  VORLIND_HEADLESS_SCREENS=screens, **(env or {})), timeout=30)
+                                  VORLIND_HEADLESS_SCREENS=screens, **(env or {})), timeout=120)
     with open(screens) as f:
         text = f.read()
     os.remove(screens)
@@ -44,14 +44,14 @@ def press(driver, *keys):
 def wait_screen(driver, expected, what):
     want = rows_of(expected.rstrip("\n"))
     want += [""] * (25 - len(want))
-    wait_for(lambda: (lambda t: t is not None and rows_of(t) == want)(screen_text(driver)), 10, what)
+    wait_for(lambda: (lambda t: t is not None and rows_of(t) == want)(screen_text(driver)), DEADLINE, what)
 
 
 def expect_chart(test, driver, png, what):
     width, height, rgb = png_rgb(png)
     got = wait_for(lambda: (lambda p: p if p and (p[0], p[1]) == (width, height) and
                             p[2][0::4] == rgb[0::3] and p[2][1::4] == rgb[1::3] and p[2][2::4] == rgb[2::3]
-                            else None)(canvas_pixels(driver)), 10, what)
+                            else None)(canvas_pixels(driver)), DEADLINE, what)
     test.assertEqual(got[2][3::4], b"\xff" * (width * height), what)
 
 
@@ -133,7 +133,7 @@ class Run(unittest.TestCase):
         wait_screen(self.a, self.screens[1], "Down on the first page")
         wait_screen(self.b, self.screens[1], "Down seen on the second page")
         # The window's title: the entry in view and its folder.
-        wait_for(lambda: self.b.title == "Vorlind - ACME.TXT - " + self.v.folder, 10, "the title")
+        wait_for(lambda: self.b.title == "Vorlind - ACME.TXT - " + self.v.folder, DEADLINE, "the title")
         press(self.b, Keys.ARROW_DOWN)
         wait_screen(self.a, self.screens[2], "Down typed on the second page")
         press(self.a, Keys.ARROW_UP)
@@ -152,21 +152,21 @@ class Run(unittest.TestCase):
         press(self.a, " ")
         expect_chart(self, self.a, flow, "the flow chart")
         press(self.a, " ")
-        wait_for(lambda: "Select a File" in (screen_text(self.a) or ""), 10, "the picker again")
+        wait_for(lambda: "Select a File" in (screen_text(self.a) or ""), DEADLINE, "the picker again")
 
     def test_4_a_cut_connection_gets_the_screen_back(self):
         before = screen_text(self.a)
         self.a.execute_script("socket.close()")
         press(self.b, Keys.ARROW_RIGHT)
-        wait_for(lambda: screen_text(self.b) != before, 10, "the second page moves on")
-        wait_for(lambda: screen_text(self.a) == screen_text(self.b), 10, "the cut page catches up")
+        wait_for(lambda: screen_text(self.b) != before, DEADLINE, "the second page moves on")
+        wait_for(lambda: screen_text(self.a) == screen_text(self.b), DEADLINE, "the cut page catches up")
 
     def test_5_box_lines_join_at_100_and_200_percent(self):
         frame_unbroken(self, self.a, "100 %")
         big = chromium(scale=2)
         try:
             big.get(self.v.url)
-            wait_for(lambda: "Select a File" in (screen_text(big) or ""), 10, "the picker at 200 %")
+            wait_for(lambda: "Select a File" in (screen_text(big) or ""), DEADLINE, "the picker at 200 %")
             frame_unbroken(self, big, "200 %")
         finally:
             quit_chromium(big)
@@ -188,7 +188,7 @@ class FourColours(unittest.TestCase):
                             os.path.join(v.folder, "ACME.TXT")], check=True, cwd=v.folder,
                            env=dict(os.environ, PATH=BIN + ":" + os.environ["PATH"]))
             page.get(v.url)
-            wait_for(lambda: "Select a File" in (screen_text(page) or ""), 10, "the picker")
+            wait_for(lambda: "Select a File" in (screen_text(page) or ""), DEADLINE, "the picker")
             press(page, Keys.ARROW_RIGHT, Keys.ENTER)
             expect_chart(self, page, price, "the CGA price chart")
             press(page, " ")
@@ -207,7 +207,7 @@ class Monochrome(unittest.TestCase):
         page = chromium()
         try:
             page.get(v.url)
-            wait_for(lambda: "Select a File" in (screen_text(page) or ""), 10, "the picker")
+            wait_for(lambda: "Select a File" in (screen_text(page) or ""), DEADLINE, "the picker")
             colours = page.execute_script(
                 "const seen = new Set(); for (const s of document.querySelectorAll('#screen span')) {"
                 "  seen.add(getComputedStyle(s).color); seen.add(getComputedStyle(s).backgroundColor); }"
@@ -226,7 +226,7 @@ class TouchAndLost(unittest.TestCase):
         try:
             page.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
             page.get(v.url)
-            wait_for(lambda: "Select a File" in (screen_text(page) or ""), 10, "the picker")
+            wait_for(lambda: "Select a File" in (screen_text(page) or ""), DEADLINE, "the picker")
             keys = page.find_element("id", "keys")
             self.assertTrue(keys.is_displayed())
             self.assertLessEqual(page.execute_script(
@@ -235,10 +235,10 @@ class TouchAndLost(unittest.TestCase):
             x, y = button.rect["x"] + button.rect["width"] / 2, button.rect["y"] + button.rect["height"] / 2
             page.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
             page.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
-            wait_for(lambda: page.title == "Vorlind - ACME.TXT - " + v.folder, 10, "the tapped Right")
+            wait_for(lambda: page.title == "Vorlind - ACME.TXT - " + v.folder, DEADLINE, "the tapped Right")
             v.process.kill()  # gone without a word: the page retries, then says so
             status = page.find_element("id", "status")
-            wait_for(lambda: status.is_displayed(), 20, "the notice")
+            wait_for(lambda: status.is_displayed(), DEADLINE, "the notice")
             self.assertIn("Vorlind cannot be reached", status.text)
         finally:
             quit_chromium(page)

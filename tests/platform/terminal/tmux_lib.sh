@@ -106,10 +106,17 @@ wait_still() {
   return 1
 }
 
+# Keys typed while the program still restores the terminal may be flushed with its
+# input, so the shell is asked for the status only once the program has gone.
+program_gone() { [ -z "$(child_pid)" ]; }
+ask_status() {
+  until_ok program_gone || fail "the program still runs $deadline s after its end began"
+  T send-keys -t s 'echo EXIT=$?' Enter
+}
 # Ctrl-C to the shell's foreground job ends the program by SIGINT: status 130.
 expect_ctrl_c_end() {
   T send-keys -t s C-c
-  T send-keys -t s 'echo EXIT=$?' Enter
+  ask_status
   expect_end 130
 }
 

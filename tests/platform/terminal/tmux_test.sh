@@ -168,7 +168,7 @@ press b
 expect_keys "61 62"
 T send-keys -t s Escape
 wait_for "That's All Folks"
-T send-keys -t s 'echo EXIT=$?' Enter
+ask_status
 expect_end 0
 
 # ---- monochrome, 8 colours, non-UTF-8 locale ------------------------------------------

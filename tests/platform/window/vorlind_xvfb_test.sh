@@ -43,7 +43,7 @@ await_picture() {
   }
   until_ok picture_shown
   echo "$name: $off pixels differ from $(basename "$ref")"
-  [ "$off" = 0 ] || fail "$name: the window does not show the chart drawn (see $out/$name-diff.png)"
+  [ "$off" = 0 ] || fail "$name: the window does not show $(basename "$ref") (see $out/$name-diff.png)"
 }
 start() {
   "$vorlind" >"$out/$1.out" 2>"$out/$1.err" </dev/null &
@@ -51,8 +51,8 @@ start() {
   find_window vorlind
 }
 wait_title() {
-  for _ in $(seq 100); do [ "$(title)" = "$1" ] && return 0; sleep 0.05; done
-  fail "the window is titled '$(title)', not '$1'"
+  titled() { [ "$(title)" = "$1" ]; }
+  until_ok titled "$1" || fail "the window is titled '$(title)', not '$1'"
 }
 finish() {
   await_end "$1"
@@ -69,9 +69,22 @@ start vga || exit 1
 # Named for what is highlighted: "\.." the folder it opens, then the real file. The title
 # comes with the picker: a slow start (an emulated build) is not caught still and black.
 wait_title "Vorlind - $(basename "$(dirname "$quotes")") - $(dirname "$(dirname "$quotes")")"
-settle picker 640x350
-for case in "316 63 0000AA splash window, light grey on blue" \
-  "8 322 AAAAAA picker highlight, blue on light grey" "316 160 000000 the screen between"; do
+picker_cases=("316 63 0000AA splash window, light grey on blue"
+  "8 322 AAAAAA picker highlight, blue on light grey" "316 160 000000 the screen between")
+# A screen still being drawn can hold still for a moment on a loaded machine: the picker
+# is taken once it also shows its colours where they belong (reported if it never does).
+picker_colours() {
+  local case x y rgb what
+  for case in "${picker_cases[@]}"; do
+    read -r x y rgb what <<<"$case"
+    [ "$(pixel "$out/picker-back.png" "$x" "$y")" = "$rgb" ] || return 1
+  done
+}
+picker_drawn() { held_still picker && back picker 640x350 && picker_colours; }
+shot picker
+until_ok picker_drawn
+rm -f "$out/picker-before.png"
+for case in "${picker_cases[@]}"; do
   read -r x y rgb what <<<"$case"
   [ "$(pixel "$out/picker-back.png" "$x" "$y")" = "$rgb" ] || fail "$what: $(pixel "$out/picker-back.png" "$x" "$y"), not $rgb"
 done
@@ -83,7 +96,7 @@ wait_title "Vorlind - ACME.TXT - $quotes"
 focus; xdotool key space
 await_picture flow 640x350 "$out/ref-flow.png"
 focus; xdotool key space
-# Until the key is taken the flow chart stands still too: wait for the picker itself.
+# Until the flow chart has gone: a settled screen may still be the chart.
 await_picture picker-again 640x350 "$out/picker-back.png"
 focus; xdotool key Escape
 finish vga

@@ -52,7 +52,7 @@ until_ok all_keys_seen || fail "keys: got '$(keys_seen)', expected '$expected'"
 expected="$expected 129"
 for _ in 1 2 3; do
   xdotool key udiaeresis
-  for _ in $(seq 20); do all_keys_seen && break 2; sleep 0.1; done
+  until_ok all_keys_seen && break
   [ "$(keys_seen)" = "${expected% 129}" ] || break
 done
 all_keys_seen || fail "keys: got '$(keys_seen)', expected '$expected'"
