@@ -25,8 +25,14 @@ void CompactBlanks(char* line) {
   const char* in = line;
   while (*in == ' ') ++in;
   char* out = line;
-  for (; *in != '\0'; ++in)
-    if (*in != ' ' || out == line || out[-1] != ' ') *out++ = *in;
+  // Whether the last byte kept is a blank, held here: reading it back through `out`
+  // costs a reload per byte, since `out` and `in` share the line.
+  bool after_blank = false;
+  for (char c = *in; c != '\0'; c = *++in) {
+    if (c == ' ' && after_blank) continue;
+    after_blank = c == ' ';
+    *out++ = c;
+  }
   *out = '\0';
 }
 

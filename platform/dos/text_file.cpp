@@ -48,6 +48,20 @@ struct FILE {
     if (c >= 0) ++position;
     return c;
   }
+  // Copies buffered bytes up to `max`, stopping before any byte a line read must judge
+  // (line ends, Ctrl-Z); the number copied. Spares the per-byte checks of take().
+  std::size_t take_plain(char* out, std::size_t max) {
+    const std::size_t avail = std::min(max, length - position);
+    const char* in = buffer.data() + position;
+    std::size_t k = 0;
+    for (; k < avail; ++k) {
+      const char c = in[k];
+      if (c == '\n' || c == '\r' || c == '\x1a') break;
+      out[k] = c;
+    }
+    position += k;
+    return k;
+  }
 
  private:
   bool refill() {
@@ -175,6 +189,8 @@ int read_line(pc::FILE* file, char* buffer, int count) {
   if (buffer == nullptr || file == nullptr || count < 2) return 0;
   int n = 0;
   while (n < count - 1) {
+    n += static_cast<int>(file->take_plain(buffer + n, static_cast<std::size_t>(count - 1 - n)));
+    if (n == count - 1) break;
     int c = file->take();
     if (c < 0) break;
     if (file->text && c == dos::kCtrlZ) {

@@ -14,9 +14,9 @@
 
 #include "platform/pc/escape.h"
 #include "quotes/reader.h"
+#include "tools/cli/output_file.h"
 #include "tools/vorlind-chart/chart_png.h"
 #include "tools/vorlind-chart/export.h"
-#include "tools/cli/output_file.h"
 #include "tools/vorlind-chart/quote_file.h"
 
 namespace vorlind_chart {
@@ -84,7 +84,8 @@ bool plan_jobs(const Options& options, std::vector<Job>* jobs) {
     for (std::string* given : {&job.price_png, &job.flow_png, &job.csv, &job.json})
       if (!given->empty()) outputs.push_back(*given);
   std::string refused, why;
-  if (!cli::check_outputs(options.quote_files, &outputs, &refused, &why)) return fail(refused, why) == 0;
+  if (!cli::check_outputs(options.quote_files, &outputs, &refused, &why))
+    return fail(refused, why) == 0;
   std::size_t next = 0;
   for (Job& job : *jobs)
     for (std::string* given : {&job.price_png, &job.flow_png, &job.csv, &job.json})

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
 
   if (options.check) {
     int status = 0;
-    for (const std::string& file : options.quote_files) status |= vorlind_chart::check_file(file, options.table);
+    for (const std::string& file : options.quote_files)
+      status |= vorlind_chart::check_file(file, options.table);
     return status;
   }
 

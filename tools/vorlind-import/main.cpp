@@ -9,6 +9,7 @@
 
 #include "daily/load.h"
 #include "platform/dos/text_file.h"
+#include "platform/pc/escape.h"
 #include "quotes/lineval.h"
 #include "quotes/reader.h"
 #include "tools/cli/options.h"
@@ -24,7 +25,8 @@
 namespace {
 
 int fail(const std::string& path, const std::string& reason) {
-  std::fprintf(stderr, "vorlind-import: %s: %s\n", path.c_str(), reason.c_str());
+  std::fprintf(stderr, "vorlind-import: %s: %s\n", machine::escaped_text(path).c_str(),
+               machine::escaped_text(reason).c_str());
   return 1;
 }
 
@@ -120,11 +122,11 @@ int main(int argc, char** argv) {
                            from_stdin ? "standard input" : host.filename().string()};
   const daily::WeeklyText text = daily::TableText(read, names, purchase);
   read.name_cut = text.name_cut;
-  cli::print_table_notes("vorlind-import", shown, read);
+  cli::print_table_notes("vorlind-import", machine::escaped_text(shown), read);
   std::string why;
   if (!vorlind_import::write_text(options.output, from_stdin ? "" : options.input, text.text,
                                   &why)) {
-    std::fprintf(stderr, "vorlind-import: %s\n", why.c_str());
+    std::fprintf(stderr, "vorlind-import: %s\n", machine::escaped_text(why).c_str());
     return 1;
   }
   return 0;

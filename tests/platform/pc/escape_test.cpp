@@ -20,6 +20,19 @@ TEST(EscapedText, KeepsUtf8AndEscapesControlsAndBrokenBytes) {
        "a\xc2\x9b"
        "1m",
        "a\\u009b1m"},
+      {"c0_edges_and_space", "\x01\x1f \x7e", "\\x01\\x1f ~"},
+      {"c1_edges_as_utf8", "\xc2\x80\xc2\x9f\xc2\xa0", "\\u0080\\u009f\xc2\xa0"},
+      // A raw C1 byte is CSI and the like on an 8-bit terminal.
+      {"c1_raw_bytes",
+       "\x80\x9b"
+       "2J\x9f",
+       "\\x80\\x9b"
+       "2J\\x9f"},
+      {"overlong_escape",
+       "\xc0\x9b"
+       "2J",
+       "\\xc0\\x9b"
+       "2J"},
       {"latin1_byte", "caf\xe9.txt", "caf\\xe9.txt"},
       {"overlong_slash", "\xc0\xaf", "\\xc0\\xaf"},
       {"surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},

@@ -246,6 +246,8 @@ TEST(VorlindImport, BadInputAndUsage) {
       {"bought_outside", {"--bought", "2030-01-01", "-"}, kTable, 1, "lies outside its weeks"},
       {"missing_file", {Temp("nothing.csv")}, "", 1, "No such file or directory"},
       {"directory", {dir}, "", 1, "is a directory"},
+      {"control_bytes_in_name", {Temp("a\x1b[2J.csv")}, "", 1, "a\\x1b[2J.csv: No such file"},
+      {"latin1_header", {"-"}, "Datum;Schl\xfc\x9bss\n03.01.2025;2\n", 1, "\"Schl\\xfc\\x9bss\""},
       {"no_file", {}, "", 2, "no FILE given"},
       {"two_files", {"a", "b"}, "", 2, "only one FILE"},
       {"price_alone", {"--price", "3", "-"}, "", 2, "--price needs --bought"},
@@ -262,6 +264,7 @@ TEST(VorlindImport, BadInputAndUsage) {
     const Result r = RunTool("vorlind-import", args, c.input);
     EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
     EXPECT_NE(r.err.find(c.err_part), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.name;
     EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
   }
 }
@@ -306,7 +309,8 @@ TEST(VorlindImport, OutputsThatAreRefused) {
   std::filesystem::create_symlink(weekly, link);
   ASSERT_EQ(RunTool("vorlind-import", {"-o", link, table}).status, 0);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(ReadFile(weekly).rfind("Weekly quotes made by vorlind-import", 0), 0u) << ReadFile(weekly);
+  EXPECT_EQ(ReadFile(weekly).rfind("Weekly quotes made by vorlind-import", 0), 0u)
+      << ReadFile(weekly);
 }
 
 // 100 MB of garbage, bare and behind a table's header: a message and status 1 from both
