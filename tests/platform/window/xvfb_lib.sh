@@ -12,10 +12,11 @@ deadline=${VORLIND_TEST_DEADLINE:-60}
 start_xvfb() {
   local end=$((SECONDS + deadline)) try
   # Servers started side by side can race for a display number, and a client may then
-  # not reach the one written: such a server is replaced by a new one.
+  # not reach the one written: such a server is replaced by a new one. No reset when the
+  # last client goes: a program started during a reset cannot open the display.
   while :; do
     rm -f "$out/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>>"$out/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$out/display" 2>>"$out/xvfb.log" &
     xvfb=$!
     trap stop_xvfb EXIT
     try=$((SECONDS + 10))
