@@ -10,16 +10,24 @@ deadline=${VORLIND_TEST_DEADLINE:-60}
 # Starts Xvfb on a free display and exports DISPLAY; stopped on exit with the
 # program under test ($app_pid) if that still runs.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-  xvfb=$!
-  trap stop_xvfb EXIT
-  local end=$((SECONDS + deadline))
-  until [ -s "$out/display" ]; do
-    kill -0 "$xvfb" 2>/dev/null || { fail "Xvfb did not start: $(tail -3 "$out/xvfb.log")"; exit 1; }
-    [ "$SECONDS" -lt "$end" ] || { fail "Xvfb gave no display within $deadline s"; exit 1; }
-    sleep 0.05
+  local end=$((SECONDS + deadline)) try
+  # Servers started side by side can race for a display number, and a client may then
+  # not reach the one written: such a server is replaced by a new one.
+  while :; do
+    rm -f "$out/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>>"$out/xvfb.log" &
+    xvfb=$!
+    trap stop_xvfb EXIT
+    try=$((SECONDS + 10))
+    until [ -s "$out/display" ] || ! running "$xvfb" || [ "$SECONDS" -ge "$try" ]; do sleep 0.05; done
+    if [ -s "$out/display" ]; then
+      export DISPLAY=:$(cat "$out/display")
+      until xwininfo -root >/dev/null 2>&1 || ! running "$xvfb" || [ "$SECONDS" -ge "$try" ]; do sleep 0.05; done
+      running "$xvfb" && xwininfo -root >/dev/null 2>&1 && break
+    fi
+    stop_process "$xvfb"
+    [ "$SECONDS" -lt "$end" ] || { fail "Xvfb gave no display within $deadline s: $(tail -3 "$out/xvfb.log")"; exit 1; }
   done
-  export DISPLAY=:$(cat "$out/display")
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER VORLIND_WINDOW_ALLOW_DUMMY
 }
 # Ends a process and waits for it, SIGKILL when it does not go within 5 s: a hung
