@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "daily/load.h"
 #include "picker/getfile.h"
 #include "platform/console.h"
 #include "platform/disk.h"
-#include "daily/load.h"
 #include "quotes/series.h"
 #include "text/fixed_text.h"
 #include "textwin/getkey.h"
@@ -42,9 +42,10 @@ Start DefaultPattern() {
   if (getcurdir(drive + 1, directory) != 0) return Start::unreadable;
   char pattern[kPathSize] = "x:\\";
   pattern[0] = static_cast<char>('A' + drive);
-  const bool fits = AppendText(pattern, sizeof pattern, directory) &&
-                    (pattern[std::strlen(pattern) - 1] == '\\' || AppendText(pattern, sizeof pattern, "\\")) &&
-                    AppendText(pattern, sizeof pattern, "*.*") && CopyText(path, sizeof path, pattern);
+  const bool fits =
+      AppendText(pattern, sizeof pattern, directory) &&
+      (pattern[std::strlen(pattern) - 1] == '\\' || AppendText(pattern, sizeof pattern, "\\")) &&
+      AppendText(pattern, sizeof pattern, "*.*") && CopyText(path, sizeof path, pattern);
   return fits ? Start::ok : Start::too_long;
 }
 
@@ -53,7 +54,8 @@ std::string FileStem(const char* dos_path) {
   const char* name = std::strrchr(dos_path, '\\');
   name = name != nullptr ? name + 1 : dos_path;
   const char* dot = std::strrchr(name, '.');
-  return std::string(name, dot != nullptr ? static_cast<std::size_t>(dot - name) : std::strlen(name));
+  return std::string(name,
+                     dot != nullptr ? static_cast<std::size_t>(dot - name) : std::strlen(name));
 }
 
 }  // namespace
@@ -78,7 +80,8 @@ int StockData() {
   }
 
   switch (DefaultPattern()) {
-    case Start::ok: break;
+    case Start::ok:
+      break;
     case Start::unreadable:
       clrscr();
       pc::perror("Cannot read the current directory");

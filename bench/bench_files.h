@@ -59,10 +59,13 @@ inline void write_quotes(const std::string& path, int weeks, QuoteForm form) {
     const int week = i % 52;
     const long volume = 1000 + static_cast<long>(next() * 900000);
     const WeekLineDate date{week / 5 + 1, week % 4 * 7 + 1, year};
-    auto mills = [](double v) { return std::round(v * 1000) / 1000; };  // three decimals, as prices are quoted
-    const std::string line = form == QuoteForm::decimals
-                                 ? WeekLine(date, static_cast<double>(volume), mills(hi), mills(low), mills(price))
-                                 : WeekLineInEighths(date, volume, hi, low, price);
+    auto mills = [](double v) {
+      return std::round(v * 1000) / 1000;
+    };  // three decimals, as prices are quoted
+    const std::string line =
+        form == QuoteForm::decimals
+            ? WeekLine(date, static_cast<double>(volume), mills(hi), mills(low), mills(price))
+            : WeekLineInEighths(date, volume, hi, low, price);
     std::fputs(line.c_str(), out);
   }
   if (std::fclose(out) != 0) std::abort();

@@ -47,7 +47,8 @@ std::vector<Week> Series(int weeks) {
     last += std::sin(i * 0.37) * 0.8 + std::cos(i * 0.05) * 0.3;
     if (last < 2) last = 2;
     const double vol = 1000 + 900 * std::fabs(std::sin(i * 1.3));
-    s.push_back(Week{vol, last + 0.9, last - 0.8, last, last - 0.2, i == 0 ? 0 : vol * (last - previous)});
+    s.push_back(
+        Week{vol, last + 0.9, last - 0.8, last, last - 0.2, i == 0 ? 0 : vol * (last - previous)});
   }
   return s;
 }
@@ -81,7 +82,8 @@ BENCHMARK(BM_BothCharts_Cga)->Arg(52)->Arg(32767)->Unit(benchmark::kMicrosecond)
 
 // vorlind-chart --csv -o PRICE.png --flow FLOW.png on 32,767 weeks: the whole process.
 void BM_ChartTool(benchmark::State& state) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vbc" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vbc" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string quotes = (dir / "quotes.txt").string();
   std::FILE* out = std::fopen(quotes.c_str(), "w");
@@ -92,8 +94,8 @@ void BM_ChartTool(benchmark::State& state) {
   std::fputs("**NAME** BENCH CORP\n**PRICE** 38.5\n", out);
   const std::vector<Week> weeks = Series(static_cast<int>(state.range(0)));
   for (std::size_t i = 0; i < weeks.size(); ++i)
-    std::fprintf(out, "%02zu/%02zu/%02zu %.0f %.3f %.3f %.3f\n", i % 12 + 1, i % 28 + 1, (88 + i / 52) % 100,
-                 weeks[i].vol, weeks[i].hi, weeks[i].low, weeks[i].last);
+    std::fprintf(out, "%02zu/%02zu/%02zu %.0f %.3f %.3f %.3f\n", i % 12 + 1, i % 28 + 1,
+                 (88 + i / 52) % 100, weeks[i].vol, weeks[i].hi, weeks[i].low, weeks[i].last);
   std::fclose(out);
   const std::string tool = BinDirectory() + "/vorlind-chart";
   const std::string price = (dir / "p.png").string(), flow = (dir / "f.png").string();
@@ -101,8 +103,8 @@ void BM_ChartTool(benchmark::State& state) {
     const pid_t pid = fork();
     if (pid == 0) {
       if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
-      execl(tool.c_str(), tool.c_str(), "--csv", "-o", price.c_str(), "--flow", flow.c_str(), quotes.c_str(),
-            static_cast<char*>(nullptr));
+      execl(tool.c_str(), tool.c_str(), "--csv", "-o", price.c_str(), "--flow", flow.c_str(),
+            quotes.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     int status = 0;

@@ -18,15 +18,16 @@ static unsigned char indexes[kWidth * kHeight];
 static z_stream z;
 
 static size_t put_u32(unsigned char* at, uint32_t v) {
-  at[0] = (unsigned char)(v >> 24), at[1] = (unsigned char)(v >> 16), at[2] = (unsigned char)(v >> 8),
-  at[3] = (unsigned char)v;
+  at[0] = (unsigned char)(v >> 24), at[1] = (unsigned char)(v >> 16),
+  at[2] = (unsigned char)(v >> 8), at[3] = (unsigned char)v;
   return 4;
 }
 
 /* A chunk of `length` bytes whose type stands at png + at: its length before, its CRC after. */
 static size_t close_chunk(size_t at, size_t length) {
   put_u32(png + at - 4, (uint32_t)length);
-  return at + 4 + length + put_u32(png + at + 4 + length, (uint32_t)crc32(0, png + at, (uInt)(length + 4)));
+  return at + 4 + length +
+         put_u32(png + at + 4 + length, (uint32_t)crc32(0, png + at, (uInt)(length + 4)));
 }
 
 static int read_whole(const char* path, unsigned char* to, size_t size) {
@@ -46,7 +47,8 @@ static int picture(const unsigned char* palette, const char* from, const char* p
     if (y == 0)
       for (int x = 0; x < kWidth; ++x) to[x] = row[x] & 15;
     else
-      for (int x = 0; x < kWidth; ++x) to[x] = (unsigned char)((row[x] & 15) - (row[x - kWidth] & 15));
+      for (int x = 0; x < kWidth; ++x)
+        to[x] = (unsigned char)((row[x] & 15) - (row[x - kWidth] & 15));
     to += kWidth;
   }
   size_t at = 8;
@@ -90,7 +92,9 @@ int main(int argc, char** argv) {
   const size_t length = fread(quotes, 1, sizeof quotes, f);
   fclose(f);
   size_t lines = 0;
-  for (const unsigned char* p = quotes; (p = memchr(p, '\n', length - (size_t)(p - quotes))) != NULL; ++p) ++lines;
+  for (const unsigned char* p = quotes;
+       (p = memchr(p, '\n', length - (size_t)(p - quotes))) != NULL; ++p)
+    ++lines;
   unsigned char palette[48];
   if (lines == 0 || !read_whole(argv[2], palette, sizeof palette)) return 1;
   if (deflateInit2(&z, 6, Z_DEFLATED, 15, 6, Z_RLE) != Z_OK) return 1;

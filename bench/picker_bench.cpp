@@ -1,7 +1,6 @@
 // The file picker on a directory of 20,000 entries: sorting its list, building it from
 // the disk, and the whole step from Enter on the directory to its first page.
 #include <benchmark/benchmark.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -74,7 +73,8 @@ std::vector<FileRecord> UnsortedRecords() {
   pc::ffblk block{};
   std::string head = Directory().pattern();
   head.resize(head.size() - 3);
-  for (int status = pc::findfirst(Directory().pattern(), &block, 0xFFFF); status == 0; status = pc::findnext(&block)) {
+  for (int status = pc::findfirst(Directory().pattern(), &block, 0xFFFF); status == 0;
+       status = pc::findnext(&block)) {
     FileRecord r{};
     std::snprintf(r.PathName, sizeof r.PathName, "%s%s", head.c_str(), block.ff_name);
     r.FileAttribute = block.ff_attrib;

@@ -25,10 +25,19 @@ void ReadFile(benchmark::State& state, bench::QuoteForm form) {
   state.SetItemsProcessed(state.iterations() * (weeks + 2));  // lines, the two markers included
 }
 
-void BM_ReadQuotes_Decimals(benchmark::State& state) { ReadFile(state, bench::QuoteForm::decimals); }
-void BM_ReadQuotes_Fractions(benchmark::State& state) { ReadFile(state, bench::QuoteForm::fractions); }
+void BM_ReadQuotes_Decimals(benchmark::State& state) {
+  ReadFile(state, bench::QuoteForm::decimals);
+}
+void BM_ReadQuotes_Fractions(benchmark::State& state) {
+  ReadFile(state, bench::QuoteForm::fractions);
+}
 
-BENCHMARK(BM_ReadQuotes_Decimals)->Arg(52)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadQuotes_Decimals)
+    ->Arg(52)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadQuotes_Fractions)->Arg(52)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -35,7 +35,9 @@ int PlotFlow(int weeks, const Week* series) {
   // An infinite maxflow gives 0: the polyline then lies on the zero line.
   const double dy = static_cast<double>(static_cast<Extended>(topy - half) / maxflow);
   const double dx = static_cast<double>(static_cast<Extended>(topx - 40) / (n + 3));
-  auto flow_y = [&](double v) { return maxy - Truncate(static_cast<Extended>(v) * dy + 0.5) - half; };
+  auto flow_y = [&](double v) {
+    return maxy - Truncate(static_cast<Extended>(v) * dy + 0.5) - half;
+  };
 
   setcolor(1);
   const int zero = maxy - half;

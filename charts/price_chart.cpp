@@ -18,9 +18,9 @@ using charts_detail::WeekX;
 namespace {
 
 struct ColourPlan {
-  int axis;      // axes, week numbers and ticks, price labels and ticks, grid, unit ticks
+  int axis;  // axes, week numbers and ticks, price labels and ticks, grid, unit ticks
   int volume;
-  int bar;       // high-low bars and close ticks
+  int bar;  // high-low bars and close ticks
   int purchase;
   int trend;
 };
@@ -106,7 +106,8 @@ void Vorlind(int weeks, const Week* series) {
   std::modf(static_cast<double>(static_cast<Extended>(maxprice) / 6.0), &gridstep);
   // maxprice 0 or below (or not a number, or so small that the quotient overflows): no
   // price scale, every price on the week axis.
-  double yscale = maxprice > 0 ? static_cast<double>(static_cast<Extended>(maxy - 40) / maxprice) : 0.0;
+  double yscale =
+      maxprice > 0 ? static_cast<double>(static_cast<Extended>(maxy - 40) / maxprice) : 0.0;
   if (!std::isfinite(yscale)) yscale = 0;
   const double xstep = static_cast<double>(static_cast<Extended>(maxx - 60) / (n + 3));
   const double vscale =

@@ -87,8 +87,10 @@ FieldValue ReadNumber(std::string_view field, NumberForm form, double* value) {
   if (PlainDecimal(field) &&
       !(form.separator == ';' && form.decimal_comma_seen && field.find('.') != field.npos)) {
     // from_chars reads the decimal form as ReadDecimal does (it is what ReadDecimal calls).
-    auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), *value, std::chars_format::fixed);
-    if (ec == std::errc() && end == field.data() + field.size() && std::isfinite(*value)) return FieldValue::number;
+    auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), *value,
+                                     std::chars_format::fixed);
+    if (ec == std::errc() && end == field.data() + field.size() && std::isfinite(*value))
+      return FieldValue::number;
   }
   std::string_view text = Trim(field);
   if (text.empty() || text == "-" || SameWord(text, "null") || SameWord(text, "nan") ||

@@ -20,8 +20,8 @@
 namespace {
 
 constexpr int kFirst = 32;
-constexpr int kCount = 95;     // 127 is a control byte: no glyph
-constexpr int kBaseline = 9;   // Hershey row of the baseline
+constexpr int kCount = 95;    // 127 is a control byte: no glyph
+constexpr int kBaseline = 9;  // Hershey row of the baseline
 constexpr int kSideBearing = 2;
 
 struct Glyph {
@@ -39,18 +39,21 @@ Glyph parse_glyph(const std::string& record, const std::string& where) {
   if (record.size() < 8) fail(where + ": short glyph line");
   const int pairs = std::stoi(record.substr(5, 3));
   const std::string_view data = std::string_view(record).substr(8);
-  if (pairs < 1 || data.size() < static_cast<std::size_t>(pairs) * 2) fail(where + ": coordinate count does not match");
+  if (pairs < 1 || data.size() < static_cast<std::size_t>(pairs) * 2)
+    fail(where + ": coordinate count does not match");
   const int left = data[0] - 'R', right = data[1] - 'R';
   Glyph g;
   int min_x = 1000, max_x = -1000;
   bool pen_up = true;
   for (int i = 1; i < pairs; ++i) {
-    const char cx = data[static_cast<std::size_t>(i) * 2], cy = data[static_cast<std::size_t>(i) * 2 + 1];
+    const char cx = data[static_cast<std::size_t>(i) * 2],
+               cy = data[static_cast<std::size_t>(i) * 2 + 1];
     if (cx == ' ' && cy == 'R') {
       pen_up = true;
       continue;
     }
-    if (pen_up && !g.vertices.empty()) g.vertices.emplace_back(gfx::format::kPenUp, gfx::format::kPenUp);
+    if (pen_up && !g.vertices.empty())
+      g.vertices.emplace_back(gfx::format::kPenUp, gfx::format::kPenUp);
     pen_up = false;
     const int x = cx - 'R', y = cy - 'R';
     min_x = std::min(min_x, x);
@@ -69,7 +72,8 @@ Glyph parse_glyph(const std::string& record, const std::string& where) {
   g.present = g.advance > 0;
   if (!g.present) g.vertices.clear();
   for (const auto& v : g.vertices)
-    if (v.first != gfx::format::kPenUp && (v.first < -127 || v.first > 127 || v.second < -127 || v.second > 127))
+    if (v.first != gfx::format::kPenUp &&
+        (v.first < -127 || v.first > 127 || v.second < -127 || v.second > 127))
       fail(where + ": coordinate out of range");
   if (g.advance > 255) fail(where + ": glyph too wide");
   return g;
@@ -91,10 +95,12 @@ int main(int argc, char** argv) {
     if (record.size() < 8) continue;
     const std::size_t pairs = static_cast<std::size_t>(std::stoi(record.substr(5, 3)));
     if (record.size() - 8 < pairs * 2) continue;  // continues on the next line
-    glyphs.push_back(parse_glyph(record, std::string(argv[1]) + " glyph " + std::to_string(glyphs.size() + kFirst)));
+    glyphs.push_back(parse_glyph(
+        record, std::string(argv[1]) + " glyph " + std::to_string(glyphs.size() + kFirst)));
     record.clear();
   }
-  if (static_cast<int>(glyphs.size()) != kCount) fail(std::string(argv[1]) + " holds fewer than 95 glyphs");
+  if (static_cast<int>(glyphs.size()) != kCount)
+    fail(std::string(argv[1]) + " holds fewer than 95 glyphs");
 
   int cap = 0, descent = 0;
   for (const auto& v : glyphs['H' - kFirst].vertices) cap = std::max(cap, v.second);

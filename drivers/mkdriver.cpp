@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   }
   const std::vector<unsigned> drivers = numbers(argv[2], ',');
   if (drivers.empty() || drivers.size() > f::kMaxDriverNumbers || argc - 3 > f::kMaxModes) {
-    std::fprintf(stderr, "mkdriver: 1..%d drivers and 1..%d modes\n", f::kMaxDriverNumbers, f::kMaxModes);
+    std::fprintf(stderr, "mkdriver: 1..%d drivers and 1..%d modes\n", f::kMaxDriverNumbers,
+                 f::kMaxModes);
     return 1;
   }
   f::Writer w;

@@ -60,13 +60,25 @@ Input parse(std::string_view text) {
     if (line.empty()) continue;
     const std::string_view rest = std::string_view(line).substr(1);
     switch (line[0]) {
-      case 'A': in.adapter = std::atoi(line.c_str() + 1); continue;
-      case 'P': PurchasePrice = std::strtod(line.c_str() + 1, nullptr); continue;
-      case 'W': PurchaseWeek = static_cast<std::int16_t>(std::strtol(line.c_str() + 1, nullptr, 10)); continue;
-      case 'N': copy_text(StockName, kStockNameSize, rest); continue;
-      case 'D': copy_text(ChartName, kChartNameSize, rest); continue;
-      case 'w': continue;  // the CSV header
-      default: break;
+      case 'A':
+        in.adapter = std::atoi(line.c_str() + 1);
+        continue;
+      case 'P':
+        PurchasePrice = std::strtod(line.c_str() + 1, nullptr);
+        continue;
+      case 'W':
+        PurchaseWeek = static_cast<std::int16_t>(std::strtol(line.c_str() + 1, nullptr, 10));
+        continue;
+      case 'N':
+        copy_text(StockName, kStockNameSize, rest);
+        continue;
+      case 'D':
+        copy_text(ChartName, kChartNameSize, rest);
+        continue;
+      case 'w':
+        continue;  // the CSV header
+      default:
+        break;
     }
     if (in.weeks.size() == static_cast<std::size_t>(kMaxWeeks)) continue;
     const char* p = line.c_str();
@@ -85,7 +97,8 @@ Input parse(std::string_view text) {
 // Real names, not the aliases dos_form would show: each component then resolves at once,
 // without listing its folder on every run.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  driver_folder = "C:" + std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "\\";
+  driver_folder =
+      "C:" + std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "\\";
   for (char& c : driver_folder)
     if (c == '/') c = '\\';
   return 0;
@@ -105,10 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
   Vorlind(NumberWeeks, in.weeks.data());
   const int drew = PlotFlow(NumberWeeks, in.weeks.data());
-  fuzz::require(drew == (FindMaxFlow(NumberWeeks, in.weeks.data()) >= 1e-20 ? 1 : 0), "PlotFlow says whether it drew");
+  fuzz::require(drew == (FindMaxFlow(NumberWeeks, in.weeks.data()) >= 1e-20 ? 1 : 0),
+                "PlotFlow says whether it drew");
 
   const machine::State& s = machine::state();
   const std::size_t pixels = static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
-  fuzz::require(fuzz::all_below(s.framebuffer.data(), pixels, colours), "every pixel a colour of the mode");
+  fuzz::require(fuzz::all_below(s.framebuffer.data(), pixels, colours),
+                "every pixel a colour of the mode");
   return 0;
 }

@@ -17,8 +17,10 @@ std::vector<std::string> names_of(const std::uint8_t* bytes, std::size_t size) {
   std::vector<std::string> names(1);
   for (std::size_t i = 0; i < size && names.size() <= kMaxNames; ++i) {
     const char c = static_cast<char>(bytes[i]);
-    if (c == '\n') names.emplace_back();
-    else if (c != '/' && c != '\0' && names.back().size() < 255) names.back() += c;
+    if (c == '\n')
+      names.emplace_back();
+    else if (c != '/' && c != '\0' && names.back().size() < 255)
+      names.back() += c;
   }
   std::erase_if(names, [](const std::string& n) { return n.empty() || n == "." || n == ".."; });
   std::sort(names.begin(), names.end());
@@ -37,19 +39,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   for (std::size_t i = 0; i < real.size(); ++i) directory.push_back({real[i], shown[i], 0});
 
   for (std::size_t i = 0; i < real.size(); ++i) {
-    if (dos::is_dos_name(real[i])) fuzz::require(shown[i] == real[i], "an 8.3 name is shown as it is");
+    if (dos::is_dos_name(real[i]))
+      fuzz::require(shown[i] == real[i], "an 8.3 name is shown as it is");
     std::size_t index = 0;
-    fuzz::require(dos::find_name(directory, real[i], &index) == dos::Lookup::found && index == i, "a real name finds itself");
+    fuzz::require(dos::find_name(directory, real[i], &index) == dos::Lookup::found && index == i,
+                  "a real name finds itself");
     if (shown[i].empty()) continue;
-    fuzz::require(shown[i].size() <= dos::kMaxShownName && dos::is_dos_name(shown[i]), "a shown name is an 8.3 name");
+    fuzz::require(shown[i].size() <= dos::kMaxShownName && dos::is_dos_name(shown[i]),
+                  "a shown name is an 8.3 name");
     fuzz::require(dos::wildcard_match("*.*", shown[i]), "*.* matches every name");
     fuzz::require(dos::wildcard_match(shown[i], shown[i]), "a name matches itself");
-    fuzz::require(dos::find_name(directory, shown[i], &index) == dos::Lookup::found && index == i, "a shown name leads back");
+    fuzz::require(dos::find_name(directory, shown[i], &index) == dos::Lookup::found && index == i,
+                  "a shown name leads back");
 
     bool twin = false;  // two real 8.3 names that differ only in case are both shown as they are
     for (std::size_t j = 0; j < real.size(); ++j) {
       if (j == i || !dos::same_without_case(shown[i], shown[j])) continue;
-      fuzz::require(dos::is_dos_name(real[i]) && dos::is_dos_name(real[j]), "shown names differ without case");
+      fuzz::require(dos::is_dos_name(real[i]) && dos::is_dos_name(real[j]),
+                    "shown names differ without case");
       twin = true;
     }
     if (!twin) {

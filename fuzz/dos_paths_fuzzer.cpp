@@ -28,19 +28,25 @@ std::string tree;
 
 void make(const std::string& relative, bool directory = false) {
   const std::string path = tree + "/" + relative;
-  if (directory) fuzz::require(mkdir(path.c_str(), 0755) == 0, "making a folder");
-  else fuzz::write_file(path, "01/05/88 1000 12 3/8 11 7/8 12 1/4\n");
+  if (directory)
+    fuzz::require(mkdir(path.c_str(), 0755) == 0, "making a folder");
+  else
+    fuzz::write_file(path, "01/05/88 1000 12 3/8 11 7/8 12 1/4\n");
 }
 
 void make_tree() {
   tree = fuzz::scratch_folder() + "/tree";
   fuzz::require(mkdir(tree.c_str(), 0755) == 0, "making the tree");
-  for (const char* d : {"STOCKS", "long folder name with blanks", "a", "a/b", "a/b/c", "bin"}) make(d, true);
-  for (const char* f : {"STOCKS/ACME.TXT", "STOCKS/acme-weekly-2023.txt", "STOCKS/acme-weekly-2024.txt",
-                        "STOCKS/report-2023.txt", "STOCKS/Report 2023.txt", "STOCKS/case.txt", "STOCKS/CASE.TXT",
-                        "STOCKS/.hidden", "STOCKS/\xc3\x9cnic\xc3\xb6""de.txt", "STOCKS/\x01\x7f.txt",
-                        "STOCKS/ABCDEFGH.TXT", "STOCKS/many.dots.in.name", "long folder name with blanks/x.txt",
-                        "a/b/c/deep.txt", "bin/egavga.bgi", "~~~", "..."})
+  for (const char* d : {"STOCKS", "long folder name with blanks", "a", "a/b", "a/b/c", "bin"})
+    make(d, true);
+  for (const char* f :
+       {"STOCKS/ACME.TXT", "STOCKS/acme-weekly-2023.txt", "STOCKS/acme-weekly-2024.txt",
+        "STOCKS/report-2023.txt", "STOCKS/Report 2023.txt", "STOCKS/case.txt", "STOCKS/CASE.TXT",
+        "STOCKS/.hidden",
+        "STOCKS/\xc3\x9cnic\xc3\xb6"
+        "de.txt",
+        "STOCKS/\x01\x7f.txt", "STOCKS/ABCDEFGH.TXT", "STOCKS/many.dots.in.name",
+        "long folder name with blanks/x.txt", "a/b/c/deep.txt", "bin/egavga.bgi", "~~~", "..."})
     make(f);
   fuzz::require(chmod((tree + "/STOCKS/ACME.TXT").c_str(), 0444) == 0, "a read-only file");
   fuzz::require(mkfifo((tree + "/STOCKS/pipe").c_str(), 0644) == 0, "a FIFO");
@@ -55,7 +61,8 @@ void make_tree() {
   const std::string socket_path = tree + "/STOCKS/socket";
   fuzz::require(s >= 0 && socket_path.size() < sizeof address.sun_path, "a socket");
   std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
-  fuzz::require(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0, "binding the socket");
+  fuzz::require(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0,
+                "binding the socket");
 }
 
 bool separator(char c) { return c == '\\' || c == '/'; }
@@ -79,8 +86,10 @@ bool stays_inside(std::string_view path) {
     std::size_t end = start;
     while (end < path.size() && !separator(path[end])) ++end;
     const std::string_view part = path.substr(start, end - start);
-    if (part == "..") --depth;
-    else if (!part.empty() && part != ".") ++depth;
+    if (part == "..")
+      --depth;
+    else if (!part.empty() && part != ".")
+      ++depth;
     if (depth < 0) return false;
     start = end + 1;
   }
@@ -107,9 +116,11 @@ void search(const std::string& pattern) {
   const std::string dir = pattern.substr(0, cut);
   pc::ffblk block{};
   int found = 0;
-  for (int r = pc::findfirst(pattern.c_str(), &block, 0x37); r == 0 && found < kMaxFound; r = pc::findnext(&block)) {
+  for (int r = pc::findfirst(pattern.c_str(), &block, 0x37); r == 0 && found < kMaxFound;
+       r = pc::findnext(&block)) {
     ++found;
-    fuzz::require(std::memchr(block.ff_name, 0, sizeof block.ff_name) != nullptr, "ff_name terminated");
+    fuzz::require(std::memchr(block.ff_name, 0, sizeof block.ff_name) != nullptr,
+                  "ff_name terminated");
     fuzz::require(valid_attribute(block.ff_attrib), "attribute of a directory or a regular file");
     const std::string name = block.ff_name;
     fuzz::require(!name.empty() && name.size() <= 12, "ff_name is a name of at most 12 characters");
@@ -118,7 +129,8 @@ void search(const std::string& pattern) {
     pc::ffblk again{};
     const std::string path = dir + name;
     fuzz::require(pc::findfirst(path.c_str(), &again, 0x37) == 0, "a name found is found again");
-    fuzz::require(name == again.ff_name && again.ff_attrib == block.ff_attrib, "a name found leads back to itself");
+    fuzz::require(name == again.ff_name && again.ff_attrib == block.ff_attrib,
+                  "a name found leads back to itself");
     fuzz::require(pc::findnext(&again) != 0, "a name without wildcards is one entry");
     if (block.ff_attrib != pc::FA_DIREC) read_file(path.c_str());
   }
@@ -141,7 +153,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   std::string path;
-  for (std::size_t i = 0; i < size && i < kMaxPath && bytes[i] != 0; ++i) path += static_cast<char>(bytes[i]);
+  for (std::size_t i = 0; i < size && i < kMaxPath && bytes[i] != 0; ++i)
+    path += static_cast<char>(bytes[i]);
   if (!stays_inside(path)) return 0;
 
   std::string host;
@@ -153,7 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (S_ISREG(st.st_mode)) read_file(path.c_str());
   }
   search(path);
-  if (path.find_first_of("\\/:") == std::string::npos) static_cast<void>(pc::searchpath(path.c_str()));
+  if (path.find_first_of("\\/:") == std::string::npos)
+    static_cast<void>(pc::searchpath(path.c_str()));
 
   char directory[pc::kMaxDirectory];
   fuzz::require(pc::getcurdir(0, directory) == 0, "the working directory has a DOS form");

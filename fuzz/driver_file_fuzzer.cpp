@@ -17,8 +17,10 @@ struct Adapter {
   int driver;
   const char* file;
 };
-constexpr Adapter kAdapters[] = {{"vga", pc::VGA, "egavga.bgi"}, {"ega", pc::EGA, "egavga.bgi"},
-                                 {"cga", pc::CGA, "cga.bgi"},    {"mcga", pc::MCGA, "cga.bgi"},
+constexpr Adapter kAdapters[] = {{"vga", pc::VGA, "egavga.bgi"},
+                                 {"ega", pc::EGA, "egavga.bgi"},
+                                 {"cga", pc::CGA, "cga.bgi"},
+                                 {"mcga", pc::MCGA, "cga.bgi"},
                                  {"att400", pc::ATT400, "att.bgi"}};
 
 void draw_on_mode(int width, int height) {
@@ -42,13 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (size < 1) return 0;
   const Adapter& adapter = kAdapters[(bytes[0] >> 1) % std::size(kAdapters)];
   const std::span<const std::uint8_t> body(bytes + 1, size - 1);
-  const std::string file = (bytes[0] & 1) ? fuzz::sealed(body) : std::string(body.begin(), body.end());
+  const std::string file =
+      (bytes[0] & 1) ? fuzz::sealed(body) : std::string(body.begin(), body.end());
 
   gfx::DriverInfo info;
-  const int parsed = gfx::parse_driver({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()},
-                                       adapter.driver, &info);
-  fuzz::require(parsed == gfx::kOk || parsed == gfx::kErrorDamaged || parsed == gfx::kErrorWrongDriver,
-                "a driver file is sound, damaged or for another adapter");
+  const int parsed = gfx::parse_driver(
+      {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()}, adapter.driver, &info);
+  fuzz::require(
+      parsed == gfx::kOk || parsed == gfx::kErrorDamaged || parsed == gfx::kErrorWrongDriver,
+      "a driver file is sound, damaged or for another adapter");
 
   setenv("VORLIND_ADAPTER", adapter.name, 1);
   fuzz::write_file(fuzz::graphics_folder() + "/" + adapter.file, file);

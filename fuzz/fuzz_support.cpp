@@ -55,14 +55,19 @@ const std::string& scratch_folder() {
 void write_file(const std::string& path, std::string_view bytes) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   require(out != nullptr, "opening a scratch file");
-  require(std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size(), "writing a scratch file");
+  require(std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size(),
+          "writing a scratch file");
   require(std::fclose(out) == 0, "closing a scratch file");
 }
 
 bool valid_utf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    const std::size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
+    const std::size_t extra = c < 0x80             ? 0
+                              : (c & 0xE0) == 0xC0 ? 1
+                              : (c & 0xF0) == 0xE0 ? 2
+                              : (c & 0xF8) == 0xF0 ? 3
+                                                   : 4;
     if (extra == 4 || i + extra >= text.size()) return false;
     for (std::size_t k = 1; k <= extra; ++k)
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;

@@ -40,14 +40,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
   Line fractions = input;
   NormalizeData(fractions.data());
-  fuzz::require(std::memchr(fractions.data(), 0, fractions.size()) != nullptr, "NormalizeData keeps its text terminated");
-  fuzz::require(std::strchr(fractions.data(), '/') == nullptr, "every fraction of a quote line rewritten");
-  if (std::strchr(input.data(), '/') != nullptr) fuzz::require(compact(fractions.data()), "rewritten text compacted");
-  else fuzz::require(std::strcmp(fractions.data(), input.data()) == 0, "a text without a slash left as it is");
+  fuzz::require(std::memchr(fractions.data(), 0, fractions.size()) != nullptr,
+                "NormalizeData keeps its text terminated");
+  fuzz::require(std::strchr(fractions.data(), '/') == nullptr,
+                "every fraction of a quote line rewritten");
+  if (std::strchr(input.data(), '/') != nullptr)
+    fuzz::require(compact(fractions.data()), "rewritten text compacted");
+  else
+    fuzz::require(std::strcmp(fractions.data(), input.data()) == 0,
+                  "a text without a slash left as it is");
 
   Line values = input;
   double v[4] = {-1, -1, -1, -1};
   LineVal(values.data(), &v[0], &v[1], &v[2], &v[3]);
-  for (double x : v) fuzz::require(!std::isnan(x) && x >= 0, "a value is read from its first digit: never negative or NaN");
+  for (double x : v)
+    fuzz::require(!std::isnan(x) && x >= 0,
+                  "a value is read from its first digit: never negative or NaN");
   return 0;
 }

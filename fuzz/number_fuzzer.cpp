@@ -13,14 +13,17 @@
 namespace {
 
 bool c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool hex_digit(char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
+bool hex_digit(char c) {
+  return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+}
 
 // Where strtod would take a form that is not decimal: hexadecimal, inf, nan.
 bool other_form(const char* text) {
   const char* p = text;
   while (c_space(*p)) ++p;
   if (*p == '+' || *p == '-') ++p;
-  if (p[0] == '0' && (p[1] | 0x20) == 'x' && (hex_digit(p[2]) || (p[2] == '.' && hex_digit(p[3])))) return true;
+  if (p[0] == '0' && (p[1] | 0x20) == 'x' && (hex_digit(p[2]) || (p[2] == '.' && hex_digit(p[3]))))
+    return true;
   const char c = static_cast<char>(*p | 0x20);
   return c == 'i' || c == 'n';
 }
@@ -47,11 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     char* c_stop = nullptr;
     const double c_value = std::strtod(begin, &c_stop);
     if (other_form(begin)) {
-      fuzz::require(stop == begin || c_stop >= stop, "a form strtod reads otherwise is not read further");
+      fuzz::require(stop == begin || c_stop >= stop,
+                    "a form strtod reads otherwise is not read further");
       return 0;
     }
     fuzz::require(c_stop == stop, "stops where strtod stops");
-    fuzz::require(same_bits(value, c_value) || (stop == begin && value == 0), "the value strtod gives");
+    fuzz::require(same_bits(value, c_value) || (stop == begin && value == 0),
+                  "the value strtod gives");
     return 0;
   }
   if (size < 9) return 0;
@@ -62,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   char theirs[kFormattedMax + 8];
   const int n = std::snprintf(theirs, sizeof theirs, " %.3f ", value);
   fuzz::require(n >= 0 && static_cast<std::size_t>(n) < sizeof theirs, "printf fits");
-  fuzz::require(length == static_cast<std::size_t>(n) && std::strcmp(ours, theirs) == 0, "written as printf writes");
+  fuzz::require(length == static_cast<std::size_t>(n) && std::strcmp(ours, theirs) == 0,
+                "written as printf writes");
   return 0;
 }

@@ -20,14 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   ReadQuoteFile(fuzz::text_file(bytes, size));
 
   fuzz::require(NumberWeeks >= 0 && NumberWeeks <= kMaxWeeks, "NumberWeeks in range");
-  fuzz::require((data == nullptr) == (NumberWeeks == 0), "data is null exactly when no week was read");
+  fuzz::require((data == nullptr) == (NumberWeeks == 0),
+                "data is null exactly when no week was read");
   fuzz::require(std::memchr(StockName, 0, kStockNameSize) != nullptr, "StockName terminated");
   fuzz::require(std::strlen(ChartName) <= kDateChars, "ChartName holds at most a date");
   fuzz::require(read_value(PurchasePrice), "purchase price as read");
-  fuzz::require(PurchaseWeek >= 0 && PurchaseWeek <= NumberWeeks, "purchase week within the series");
+  fuzz::require(PurchaseWeek >= 0 && PurchaseWeek <= NumberWeeks,
+                "purchase week within the series");
   for (int i = 0; i < NumberWeeks; ++i) {
     const Week& w = data[i];
-    fuzz::require(read_value(w.vol) && read_value(w.hi) && read_value(w.low) && read_value(w.last), "week values as read");
+    fuzz::require(read_value(w.vol) && read_value(w.hi) && read_value(w.low) && read_value(w.last),
+                  "week values as read");
   }
 
   const std::string csv = vorlind_chart::series_csv();

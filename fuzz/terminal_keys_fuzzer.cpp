@@ -34,12 +34,14 @@ void typeahead(std::string_view raw) {
     if (raw[0] == '\x1b') {
       const EscapeResult r = decode_escape(raw, false);
       fuzz::require(r.status == EscapeResult::Status::complete, "typeahead is decoded whole");
-      fuzz::require(r.consumed >= 1 && r.consumed <= raw.size(), "a decoded sequence lies in its input");
+      fuzz::require(r.consumed >= 1 && r.consumed <= raw.size(),
+                    "a decoded sequence lies in its input");
       fuzz::require(pc_key(r.bytes), "a key of the PC keyboard");
       raw.remove_prefix(r.consumed);
       continue;
     }
-    fuzz::require(pc_key(frontend::term::pc_bytes_for_char(static_cast<unsigned char>(raw[0]))), "a typed byte");
+    fuzz::require(pc_key(frontend::term::pc_bytes_for_char(static_cast<unsigned char>(raw[0]))),
+                  "a typed byte");
     raw.remove_prefix(1);
   }
 }
@@ -54,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       int code = 0;
       for (int i = 0; i < 4; ++i) code = code << 8 | bytes[i];
       fuzz::require(pc_key(frontend::term::pc_bytes_for_curses(code)), "a curses key");
-      fuzz::require(pc_key(frontend::term::pc_bytes_for_char(static_cast<char32_t>(code))), "a typed character");
+      fuzz::require(pc_key(frontend::term::pc_bytes_for_char(static_cast<char32_t>(code))),
+                    "a typed character");
     }
     return 0;
   }
@@ -68,8 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     fuzz::require(r.consumed >= 1 && r.consumed <= length, "a decoded sequence lies in its input");
     fuzz::require(pc_key(r.bytes), "a key of the PC keyboard");
-    fuzz::require(same(r, decode_escape(input, true)), "what follows a complete sequence changes nothing");
-    fuzz::require(same(r, decode_escape(input.substr(0, length), false)), "complete with or without more to come");
+    fuzz::require(same(r, decode_escape(input, true)),
+                  "what follows a complete sequence changes nothing");
+    fuzz::require(same(r, decode_escape(input.substr(0, length), false)),
+                  "complete with or without more to come");
     break;
   }
   typeahead(input.substr(0, std::min(length, input.size())));

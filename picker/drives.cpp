@@ -1,7 +1,7 @@
 // Drive chooser: the drive letters in a small window, two columns wide.
-#include <cstring>
-
 #include "picker/drives.h"
+
+#include <cstring>
 
 #include "picker/picker_path.h"
 #include "platform/console.h"
@@ -32,7 +32,9 @@ void PrintLetter(EntryList* list, int first, int position, bool highlight) {
 
 }  // namespace
 
-void PrintDrive(EntryList* list, int first, int position) { PrintLetter(list, first, position, false); }
+void PrintDrive(EntryList* list, int first, int position) {
+  PrintLetter(list, first, position, false);
+}
 
 void PrintDriveHighlight(EntryList* list, int first, int position) {
   PrintLetter(list, first, position, true);
@@ -45,7 +47,8 @@ void ChangeDrives(char* path, const char* pattern) {
 
   char title[] = " DRIVE ";
   char footer[] = " < ESC > abort ";
-  Window* window = WindowOpen(1, 5, list.Rows + 6, 5, 22, ListColors[0], ListColors[1], title, footer);
+  Window* window =
+      WindowOpen(1, 5, list.Rows + 6, 5, 22, ListColors[0], ListColors[1], title, footer);
   if (window == nullptr) return;  // more letters than the screen can list
 
   PrintPage(&list, 0);

@@ -173,7 +173,9 @@ int SelectFunction(const pc::ffblk* f) {
   }
 }
 
-void PrintFile(EntryList* list, int first, int position) { PrintItem(list, first, position, false); }
+void PrintFile(EntryList* list, int first, int position) {
+  PrintItem(list, first, position, false);
+}
 
 void PrintFileHighlight(EntryList* list, int first, int position) {
   PrintItem(list, first, position, true);
@@ -188,7 +190,8 @@ int SelectFile(FileRecord* chosen, char* path, SortFunctionType sort, SelectFunc
   if (FileList == nullptr || count == 0) return 0;
 
   const int rows = std::min(count / kColumns + (count % kColumns != 0), kMaxRows);
-  EntryList list = MakeEntryList(count, kColumns, rows, kWidth, PrintFile, PrintFileHighlight, ScrollLine);
+  EntryList list =
+      MakeEntryList(count, kColumns, rows, kWidth, PrintFile, PrintFileHighlight, ScrollLine);
 
   char title[kTitleSize];
   char footer[sizeof kFooter];

@@ -14,16 +14,16 @@ using PositionPrinterFunction = void (*)(EntryList* list, int first, int positio
 // Positions run down the columns: position p is in column p / Rows, row p % Rows,
 // drawn from window cell (column * Width + 1, row + 1), and shows item Top + p.
 struct EntryList {
-  std::int16_t Count;    // items 0 to Count - 1
-  std::int16_t Rows;     // positions per column
-  std::int16_t Columns;  // columns per page
-  std::int16_t Width;    // column width in cells
-  std::int16_t Offset;   // page position of the highlighted item
-  std::int16_t Top;      // item at page position 0
-  PagePrinterFunction PagePrinter;          // null: GetEntry installs PrintPageGeneral
-  PositionPrinterFunction ScrollPrinter;    // only when Count exceeds the page; null: redraw it
-  PositionPrinterFunction ItemPrinter;      // item first + position, plain
-  PositionPrinterFunction HighlightPrinter; // the same item, highlighted
+  std::int16_t Count;                        // items 0 to Count - 1
+  std::int16_t Rows;                         // positions per column
+  std::int16_t Columns;                      // columns per page
+  std::int16_t Width;                        // column width in cells
+  std::int16_t Offset;                       // page position of the highlighted item
+  std::int16_t Top;                          // item at page position 0
+  PagePrinterFunction PagePrinter;           // null: GetEntry installs PrintPageGeneral
+  PositionPrinterFunction ScrollPrinter;     // only when Count exceeds the page; null: redraw it
+  PositionPrinterFunction ItemPrinter;       // item first + position, plain
+  PositionPrinterFunction HighlightPrinter;  // the same item, highlighted
 };
 
 inline constexpr std::size_t kReturnKeyCount = 10;

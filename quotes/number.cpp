@@ -41,7 +41,8 @@ double ReadDecimal(const char* text, const char* end, const char** stop) {
     if (e < end && (*e == '+' || *e == '-')) exponent_negative = *e++ == '-';
     if (e < end && IsDigit(*e)) {  // an exponent without digits is not part of the number
       for (; e < end && IsDigit(*e); ++e)
-        if (exponent < 100000000) exponent = exponent * 10 + (*e - '0');  // saturate: far past any double
+        if (exponent < 100000000)
+          exponent = exponent * 10 + (*e - '0');  // saturate: far past any double
       if (exponent_negative) exponent = -exponent;
       p = e;
     }
@@ -51,7 +52,9 @@ double ReadDecimal(const char* text, const char* end, const char** stop) {
   auto [ptr, ec] = std::from_chars(first, p, value, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) {
     // from_chars leaves value alone here; strtod gives infinity on overflow, zero on underflow.
-    long magnitude = significant ? exponent + (digits_before_point > 0 ? digits_before_point : -zeros_after_point) : 0;
+    long magnitude = significant ? exponent + (digits_before_point > 0 ? digits_before_point
+                                                                       : -zeros_after_point)
+                                 : 0;
     value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   } else if (ec != std::errc() || ptr != p) {
     return 0;  // cannot happen for a validated span; keeps the contract if it did

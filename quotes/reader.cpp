@@ -33,7 +33,8 @@ void DeriveTrendAndFlow() {
     Week& w = data[i];
     sum13 = Stored(static_cast<ext::Extended>(w.last) + sum13);
     if (i >= 13) sum13 = Stored(static_cast<ext::Extended>(sum13) - data[i - 13].last);
-    w.trend = i >= 13 ? Stored(static_cast<ext::Extended>(sum13) / 13) : Stored(static_cast<ext::Extended>(sum13) / (i + 1));
+    w.trend = i >= 13 ? Stored(static_cast<ext::Extended>(sum13) / 13)
+                      : Stored(static_cast<ext::Extended>(sum13) / (i + 1));
     w.flow = i >= 1 ? Stored((static_cast<ext::Extended>(w.last) - data[i - 1].last) * w.vol) : 0.0;
   }
 }
@@ -59,7 +60,8 @@ char* ReadPiece(LineSource& source, char* buffer, int count) {
     }
   }
   // A read cut short by the end of the pending text goes on in the file, as one read.
-  if (source.file != nullptr && pc::fgets(buffer + n, count - static_cast<int>(n), source.file) != nullptr)
+  if (source.file != nullptr &&
+      pc::fgets(buffer + n, count - static_cast<int>(n), source.file) != nullptr)
     return buffer;
   if (n == 0) return nullptr;
   buffer[n] = '\0';
@@ -93,7 +95,8 @@ void ReadPurchaseMarker(char* text) {
 std::size_t ReadLength(std::string_view text, std::size_t room) {
   const std::size_t n = std::min(room, text.size());
   const void* end = std::memchr(text.data(), '\n', n);
-  return end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - text.data()) + 1 : n;
+  return end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - text.data()) + 1
+                        : n;
 }
 
 bool SlashLayout(char* line, char** first, char** second) {
@@ -110,7 +113,8 @@ void KeepWeekDate(char* line, const char* values, WeekDate* date) {
     start = first;
     while (start > line && IsDigit(start[-1])) --start;
   }
-  CopyText(date->text, kWeekDateSize, start, static_cast<std::size_t>(values - start));  // within one read
+  CopyText(date->text, kWeekDateSize, start,
+           static_cast<std::size_t>(values - start));  // within one read
 }
 
 double PurchaseMarkerPrice(char* text) {
@@ -172,7 +176,8 @@ void ReadQuotes(LineSource source) {
     CompactBlanks(line);
     if (char* name = std::strstr(line, kNameMarker)) {
       const char* text = name + sizeof kNameMarker - 1;
-      CopyText(StockName, kStockNameSize, text, std::strlen(text));  // a read is shorter than StockName
+      CopyText(StockName, kStockNameSize, text,
+               std::strlen(text));  // a read is shorter than StockName
       continue;
     }
     if (char* price = std::strstr(line, kPriceMarker)) {
@@ -214,6 +219,8 @@ void ReadQuotes(LineSource source) {
 
 void ReadQuoteFile(pc::FILE* file) { ReadQuotes({{}, file}); }
 
-void ReadQuoteFile(pc::FILE* file, std::string_view read_already) { ReadQuotes({read_already, file}); }
+void ReadQuoteFile(pc::FILE* file, std::string_view read_already) {
+  ReadQuotes({read_already, file});
+}
 
 void ReadQuoteText(std::string_view text) { ReadQuotes({text, nullptr}); }

@@ -4,11 +4,12 @@
 #include <cstdint>
 
 inline constexpr std::size_t kStockNameSize = 81;  // name marker text, terminator included
-inline constexpr std::size_t kChartNameSize = 20;  // date text of the last week, terminator included
-inline constexpr std::size_t kDateChars = 8;       // at most this much of a date goes into ChartName
+inline constexpr std::size_t kChartNameSize =
+    20;                                       // date text of the last week, terminator included
+inline constexpr std::size_t kDateChars = 8;  // at most this much of a date goes into ChartName
 // NumberWeeks is 16-bit: a file is read as if it ended after this many data lines.
 inline constexpr int kMaxWeeks = INT16_MAX;
-inline constexpr int kWeekGrowth = 100;            // the array grows by this many records
+inline constexpr int kWeekGrowth = 100;  // the array grows by this many records
 
 // One week; the order of the six members is part of the data model.
 struct Week {
@@ -27,7 +28,7 @@ struct WeekDate {
   char text[kWeekDateSize];
 };
 
-extern Week* data;  // null when no week is loaded; owned by the reader
+extern Week* data;           // null when no week is loaded; owned by the reader
 extern WeekDate* WeekDates;  // beside data, one per week; null exactly when data is
 extern std::int16_t NumberWeeks;
 extern char StockName[kStockNameSize];

@@ -3,8 +3,8 @@
 
 #include <array>
 #include <charconv>
-#include <utility>
 #include <cstdio>
+#include <utility>
 
 #include "quotes/number.h"
 
@@ -29,7 +29,8 @@ double Rounded(double value, int digits) {
 
 std::string DatePart(WeekLineDate date) {
   std::string out = "00/00/00";
-  for (auto [at, value] : {std::pair{0, date.month}, std::pair{3, date.day}, std::pair{6, date.year}}) {
+  for (auto [at, value] :
+       {std::pair{0, date.month}, std::pair{3, date.day}, std::pair{6, date.year}}) {
     const int two = (value % 100 + 100) % 100;
     out[static_cast<std::size_t>(at)] = static_cast<char>('0' + two / 10);
     out[static_cast<std::size_t>(at) + 1] = static_cast<char>('0' + two % 10);

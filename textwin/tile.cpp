@@ -14,8 +14,8 @@ namespace {
 constexpr int kRows = kScreenRows;
 constexpr int kColumns = kScreenColumns;
 constexpr int kCellBytes = 2;
-constexpr int kTopLeft = 0, kTopRight = 1, kBottomLeft = 2, kBottomRight = 3,
-              kHorizontal = 4, kVertical = 5;
+constexpr int kTopLeft = 0, kTopRight = 1, kBottomLeft = 2, kBottomRight = 3, kHorizontal = 4,
+              kVertical = 5;
 
 // Enough cells for the widest edge (80) and the tallest side (25).
 using RowBuffer = std::array<unsigned char, kColumns * kCellBytes>;
@@ -30,8 +30,7 @@ void CutToWidth(char* text, int width) {
   if (text != nullptr && std::strlen(text) > static_cast<std::size_t>(width)) text[width] = '\0';
 }
 
-void Edge(RowBuffer& cells, int width, const char* text, unsigned char first,
-          unsigned char last) {
+void Edge(RowBuffer& cells, int width, const char* text, unsigned char first, unsigned char last) {
   for (int i = 0; i < width; ++i) SetCharacter(cells, i, FrameChars[kHorizontal]);
   const int length = text == nullptr ? 0 : static_cast<int>(std::strlen(text));
   const int start = (width - length) / 2;

@@ -15,8 +15,8 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/dos/names.h"
 #include "platform/disk.h"
+#include "platform/dos/names.h"
 
 namespace dos {
 
@@ -33,7 +33,9 @@ using DirHandle = std::unique_ptr<DIR, DirCloser>;
 constexpr std::size_t kStatsPerThread = 1000;
 constexpr std::size_t kMaxStatThreads = 8;
 
-bool needs_stat(unsigned char type) { return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN; }
+bool needs_stat(unsigned char type) {
+  return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
+}
 
 }  // namespace
 
@@ -64,7 +66,8 @@ struct Naming {
 std::uint64_t prefix_key(const std::string& name) {
   std::uint64_t key = 0;
   for (std::size_t i = 0; i < 8; ++i)
-    key = key << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);  // a name holds no NUL
+    key = key << 8 |
+          (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);  // a name holds no NUL
   return key;
 }
 
@@ -112,7 +115,8 @@ class ModeJob {
   ModeJob(int dir_fd, const std::vector<DirectoryName>& names, std::vector<std::size_t> wanted)
       : dir_fd_(dir_fd), names_(names), wanted_(std::move(wanted)), modes_(wanted_.size(), 0) {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::min({wanted_.size() / kStatsPerThread, cores, kMaxStatThreads});
+    const std::size_t threads =
+        std::min({wanted_.size() / kStatsPerThread, cores, kMaxStatThreads});
     if (threads < 2) return;
     const std::size_t slice = (wanted_.size() + threads - 1) / threads;
     const SignalsBlocked blocked;  // inherited: a signal always finds the program's own thread
@@ -142,7 +146,8 @@ class ModeJob {
   void stat_slice(std::size_t begin, std::size_t end) {
     for (std::size_t j = begin; j < end; ++j) {
       struct stat entry {};
-      modes_[j] = fstatat(dir_fd_, names_[wanted_[j]].real.c_str(), &entry, 0) == 0 ? entry.st_mode : 0u;
+      modes_[j] =
+          fstatat(dir_fd_, names_[wanted_[j]].real.c_str(), &entry, 0) == 0 ? entry.st_mode : 0u;
     }
   }
   void join() {
@@ -153,9 +158,9 @@ class ModeJob {
   int dir_fd_;
   const std::vector<DirectoryName>& names_;
   std::vector<std::size_t> wanted_;
-  std::vector<unsigned> modes_;     // by position in wanted_
+  std::vector<unsigned> modes_;  // by position in wanted_
   std::vector<std::thread> helpers_;
-  std::size_t started_ = 0;         // wanted_[0, started_) belong to the helpers
+  std::size_t started_ = 0;  // wanted_[0, started_) belong to the helpers
 };
 
 }  // namespace
@@ -176,7 +181,8 @@ bool read_directory(const std::string& host_dir, std::vector<DirectoryName>* nam
   return true;
 }
 
-Lookup find_name(const std::vector<DirectoryName>& names, std::string_view dos_name, std::size_t* index) {
+Lookup find_name(const std::vector<DirectoryName>& names, std::string_view dos_name,
+                 std::size_t* index) {
   for (std::size_t i = 0; i < names.size(); ++i)
     if (names[i].real == dos_name) {
       *index = i;
@@ -216,7 +222,8 @@ unsigned char attribute_of(unsigned mode, std::string_view real_name) {
   return pc::FA_ARCH;
 }
 
-bool list_directory(const std::string& host_dir, bool at_root, std::vector<ListedEntry>* entries, int* error) {
+bool list_directory(const std::string& host_dir, bool at_root, std::vector<ListedEntry>* entries,
+                    int* error) {
   entries->clear();
   struct stat st {};
   if (stat(host_dir.c_str(), &st) != 0) {
@@ -267,7 +274,8 @@ bool list_directory(const std::string& host_dir, bool at_root, std::vector<Liste
     if (n.type == DT_DIR)
       attribute = pc::FA_DIREC;
     else if (needs_stat(n.type))
-      attribute = attribute_of(modes[naming.order[k]], n.real);  // 0 for a dangling link, a loop, no access
+      attribute =
+          attribute_of(modes[naming.order[k]], n.real);  // 0 for a dangling link, a loop, no access
     else
       return;  // FIFO, socket, device
     if (attribute != 0) entries->push_back({std::move(shown), attribute, std::move(n.real)});
@@ -283,7 +291,8 @@ bool list_directory(const std::string& host_dir, bool at_root, std::vector<Liste
       const std::size_t end = std::min(names.size(), next + (kMaxListed - entries->size()));
       std::vector<std::size_t> wanted;
       for (std::size_t k = next; k < end; ++k)
-        if (!naming.shown[k].empty() && needs_stat(names[naming.order[k]].type)) wanted.push_back(naming.order[k]);
+        if (!naming.shown[k].empty() && needs_stat(names[naming.order[k]].type))
+          wanted.push_back(naming.order[k]);
       ModeJob(dir_fd, names, std::move(wanted)).wait_into(&modes);
       for (; next < end; ++next) take(next);
     }

@@ -11,8 +11,8 @@ inline constexpr std::size_t kMaxListed = 32767;  // a directory's entry count i
 
 struct DirectoryName {
   std::string real;
-  std::string shown;        // empty when the name could get no alias (reachable by real name only)
-  unsigned char type = 0;   // the host's d_type, DT_UNKNOWN when it gives none
+  std::string shown;       // empty when the name could get no alias (reachable by real name only)
+  unsigned char type = 0;  // the host's d_type, DT_UNKNOWN when it gives none
 };
 
 // The names of a host directory without "." and "..", sorted in byte order, with the
@@ -27,7 +27,8 @@ enum class Lookup { found, missing, ambiguous, alias_shared };
 // The entry a DOS name means: the real name exactly, then a shown name exactly, then
 // either without case where exactly one entry matches. alias_shared: the name is an
 // alias that several names would have now, so none of them has it.
-Lookup find_name(const std::vector<DirectoryName>& names, std::string_view dos_name, std::size_t* index);
+Lookup find_name(const std::vector<DirectoryName>& names, std::string_view dos_name,
+                 std::size_t* index);
 
 struct ListedEntry {
   std::string name;  // shown name, at most 12 characters
@@ -43,6 +44,7 @@ unsigned char attribute_of(unsigned mode, std::string_view real_name);
 // directories and regular files (symbolic links followed), at most kMaxListed in all.
 // A directory that cannot be read or searched yields only "..". False when host_dir is no
 // directory at all (nothing listed), with errno in *error.
-bool list_directory(const std::string& host_dir, bool at_root, std::vector<ListedEntry>* entries, int* error);
+bool list_directory(const std::string& host_dir, bool at_root, std::vector<ListedEntry>* entries,
+                    int* error);
 
 }  // namespace dos

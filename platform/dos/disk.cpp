@@ -14,18 +14,18 @@
 
 #include "platform/dos/directory.h"
 #include "platform/dos/drives.h"
-#include "platform/pc/errors.h"
 #include "platform/dos/listing.h"
 #include "platform/dos/lookup.h"
 #include "platform/dos/names.h"
 #include "platform/dos/paths.h"
 #include "platform/dos/resolve.h"
+#include "platform/pc/errors.h"
 
 namespace dos {
 namespace {
 
 inline constexpr std::size_t kMaxSearchPath = 80;  // answer of searchpath, terminator included
-inline constexpr std::size_t kMaxSearches = 8;     // searches abandoned midway are dropped beyond this
+inline constexpr std::size_t kMaxSearches = 8;  // searches abandoned midway are dropped beyond this
 
 struct Search {
   std::uint32_t handle;
@@ -178,10 +178,12 @@ int findfirst(const char* pattern, ffblk* block, int attributes) {
   if (dos::has_wildcards(name)) {
     const dos::WildcardPattern wildcard(name);
     for (std::size_t i = 0; i < listed.size(); ++i)
-      if ((listed[i].attribute & refused) == 0 && wildcard.matches(listed[i].name)) search.matches.push_back(i);
+      if ((listed[i].attribute & refused) == 0 && wildcard.matches(listed[i].name))
+        search.matches.push_back(i);
   } else {
     std::size_t i = dos::find_listed(listed, name);
-    if (i != std::string_view::npos && (listed[i].attribute & refused) == 0) search.matches.push_back(i);
+    if (i != std::string_view::npos && (listed[i].attribute & refused) == 0)
+      search.matches.push_back(i);
   }
   if (search.matches.empty()) {
     machine::set_no_more_files();
@@ -209,9 +211,11 @@ char* searchpath(const char* name) {
     std::string host;
     struct stat st {};
     std::string dos;
-    if (!dos::host_path(name, &host) || stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    if (!dos::host_path(name, &host) || stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      return nullptr;
     std::unique_ptr<char, decltype(&std::free)> real(realpath(host.c_str(), nullptr), &std::free);
-    if (!real || !dos::dos_form(real.get(), &dos) || !dos::copy_answer(dos, &answer)) return nullptr;
+    if (!real || !dos::dos_form(real.get(), &dos) || !dos::copy_answer(dos, &answer))
+      return nullptr;
     return answer.data();
   }
   if (dos::found_in(".", name, &answer)) return answer.data();

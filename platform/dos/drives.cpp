@@ -95,9 +95,8 @@ std::vector<std::string> volumes_in_mount_table(std::string_view table) {
     std::size_t first = line.find(' ');
     if (first == std::string_view::npos) continue;
     std::size_t second = line.find(' ', first + 1);
-    std::string point = unescape(line.substr(first + 1, second == std::string_view::npos
-                                                            ? std::string_view::npos
-                                                            : second - first - 1));
+    std::string point = unescape(line.substr(
+        first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
     point = without_trailing_slash(point);
     if (is_volume(point)) points.push_back(point);
   }

@@ -19,8 +19,8 @@ constexpr auto kReuseLimit = std::chrono::milliseconds(100);
 // Changes of a folder's names. Not IN_ATTRIB: a watch for the entries' attributes makes
 // the kernel mark every cached entry of the folder (2 ms for 20,000 names, 5 ms for a
 // /tmp full of old names), which would cost more than the reuse saves.
-constexpr std::uint32_t kChanges =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_ONLYDIR;
+constexpr std::uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                   IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_ONLYDIR;
 
 // One inotify instance for the whole run, -1 when there is none: closing an instance
 // waits for the kernel (15 ms seen), taking a watch off it does not.

@@ -107,9 +107,11 @@ Fcb expand(std::string_view text, bool pattern) {
 bool is_dos_name(std::string_view name) {
   std::size_t dot = name.find('.');
   std::string_view base = name.substr(0, dot);
-  std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
   if (base.empty() || base.size() > kBase) return false;
-  if (dot != std::string_view::npos && (extension.empty() || extension.size() > kExtension)) return false;
+  if (dot != std::string_view::npos && (extension.empty() || extension.size() > kExtension))
+    return false;
   for (char c : base)
     if (!is_dos_character(static_cast<unsigned char>(c))) return false;
   for (char c : extension)
@@ -121,8 +123,10 @@ std::string plain_alias(std::string_view name) {
   std::string base, extension;
   split(name, &base, &extension);
   if (base.empty()) return {};
-  if (base.size() > kHead + kTail) base = base.substr(0, kHead) + '~' + base.substr(base.size() - kTail);
-  else base += '~';
+  if (base.size() > kHead + kTail)
+    base = base.substr(0, kHead) + '~' + base.substr(base.size() - kTail);
+  else
+    base += '~';
   return with_extension(std::move(base), extension);
 }
 
@@ -207,7 +211,9 @@ bool WildcardPattern::matches(std::string_view name) const {
   return true;
 }
 
-bool wildcard_match(std::string_view pattern, std::string_view name) { return WildcardPattern(pattern).matches(name); }
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  return WildcardPattern(pattern).matches(name);
+}
 
 bool has_wildcards(std::string_view pattern) {
   return pattern.find_first_of("*?") != std::string_view::npos;

@@ -9,9 +9,9 @@
 
 #include "platform/dos/directory.h"
 #include "platform/dos/drives.h"
-#include "platform/pc/errors.h"
 #include "platform/dos/names.h"
 #include "platform/dos/resolve.h"
+#include "platform/pc/errors.h"
 
 namespace dos {
 

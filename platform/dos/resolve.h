@@ -8,9 +8,9 @@ namespace dos {
 
 // Where a DOS path leads on the host: the drive's root and the real names below it.
 struct Walk {
-  std::string root;                 // host folder of the drive
-  std::vector<std::string> parts;   // real names below root
-  std::string host() const;         // root joined with parts, no trailing slash
+  std::string root;                // host folder of the drive
+  std::vector<std::string> parts;  // real names below root
+  std::string host() const;        // root joined with parts, no trailing slash
   bool at_root() const { return parts.empty(); }
 };
 

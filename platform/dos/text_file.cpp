@@ -8,15 +8,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cerrno>
 #include <string>
 
-#include "platform/pc/errors.h"
-#include "platform/pc/machine.h"
 #include "platform/dos/host_file.h"
 #include "platform/dos/paths.h"
+#include "platform/pc/errors.h"
+#include "platform/pc/machine.h"
 
 namespace pc {
 
@@ -33,7 +33,8 @@ struct FILE {
   std::array<char, 4096> buffer{};
   std::chrono::steady_clock::time_point polled{};
 
-  FILE(int descriptor, bool text_mode, std::uint64_t size) : fd(descriptor), text(text_mode), left(size) {}
+  FILE(int descriptor, bool text_mode, std::uint64_t size)
+      : fd(descriptor), text(text_mode), left(size) {}
   ~FILE() { close(fd); }
   FILE(const FILE&) = delete;
   FILE& operator=(const FILE&) = delete;
@@ -68,7 +69,8 @@ struct FILE {
     while (!ended) {
       poll();
       if (left == 0) break;
-      ssize_t n = read(fd, buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), left)));
+      ssize_t n = read(fd, buffer.data(),
+                       static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), left)));
       if (n > 0) {
         position = 0;
         length = static_cast<std::size_t>(n);

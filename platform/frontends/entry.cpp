@@ -70,13 +70,19 @@ void print_last_words() { std::fprintf(stderr, "vorlind: %s\n", last_words.c_str
 }  // namespace
 
 int main(int argc, char** argv) {
-  const frontend::CommandLine command =
-      frontend::parse_command_line(argc, argv, std::getenv("VORLIND_DISPLAY"), std::getenv("VORLIND_TOKEN"));
+  const frontend::CommandLine command = frontend::parse_command_line(
+      argc, argv, std::getenv("VORLIND_DISPLAY"), std::getenv("VORLIND_TOKEN"));
   switch (command.action) {
-    case frontend::CommandLine::Action::wrong: return usage_error(command.error);
-    case frontend::CommandLine::Action::help: print_help(); return 0;
-    case frontend::CommandLine::Action::version: print_version(); return 0;
-    case frontend::CommandLine::Action::run: break;
+    case frontend::CommandLine::Action::wrong:
+      return usage_error(command.error);
+    case frontend::CommandLine::Action::help:
+      print_help();
+      return 0;
+    case frontend::CommandLine::Action::version:
+      print_version();
+      return 0;
+    case frontend::CommandLine::Action::run:
+      break;
   }
 
   // The character type only: ncursesw needs it for UTF-8, numbers stay in the C locale.

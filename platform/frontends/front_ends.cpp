@@ -16,9 +16,15 @@ namespace {
 bool on_a_terminal() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }
 bool display_set() { return machine::env_set("DISPLAY") || machine::env_set("WAYLAND_DISPLAY"); }
 
-std::unique_ptr<FrontEnd> terminal(const FrontEndOptions&, std::string* error) { return make_terminal(error); }
-std::unique_ptr<FrontEnd> window(const FrontEndOptions&, std::string* error) { return make_window(error); }
-std::unique_ptr<FrontEnd> headless(const FrontEndOptions&, std::string* error) { return make_headless(nullptr, error); }
+std::unique_ptr<FrontEnd> terminal(const FrontEndOptions&, std::string* error) {
+  return make_terminal(error);
+}
+std::unique_ptr<FrontEnd> window(const FrontEndOptions&, std::string* error) {
+  return make_window(error);
+}
+std::unique_ptr<FrontEnd> headless(const FrontEndOptions&, std::string* error) {
+  return make_headless(nullptr, error);
+}
 
 // A terminal that cannot be used (TERM unknown, too limited) leaves the window.
 constexpr FrontEndRow kFrontEnds[] = {
@@ -42,13 +48,15 @@ std::string front_end_names() {
   return names;
 }
 
-std::unique_ptr<FrontEnd> choose(std::string_view wanted, const FrontEndOptions& options, std::string* error) {
+std::unique_ptr<FrontEnd> choose(std::string_view wanted, const FrontEndOptions& options,
+                                 std::string* error) {
   if (!wanted.empty()) {
     for (const FrontEndRow& row : front_ends())
       if (wanted == row.name) return row.make(options, error);
     // --display names are checked with the command line: this one came from the variable.
     if (error != nullptr)
-      *error = "VORLIND_DISPLAY is \"" + machine::escaped_text(wanted) + "\"; it must be " + front_end_names();
+      *error = "VORLIND_DISPLAY is \"" + machine::escaped_text(wanted) + "\"; it must be " +
+               front_end_names();
     return nullptr;
   }
   bool tried = false;

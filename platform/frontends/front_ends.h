@@ -33,7 +33,8 @@ std::string front_end_names();
 
 // Picks the front end named (--display, else VORLIND_DISPLAY), else the first row
 // that fits here and starts. Null with *error set when none can run.
-std::unique_ptr<FrontEnd> choose(std::string_view wanted, const FrontEndOptions& options, std::string* error);
+std::unique_ptr<FrontEnd> choose(std::string_view wanted, const FrontEndOptions& options,
+                                 std::string* error);
 
 // The factories, each defined in its front end's folder.
 std::unique_ptr<FrontEnd> make_terminal(std::string* error);

@@ -31,7 +31,8 @@
 
 namespace gfx::format {
 
-inline constexpr std::array<std::uint8_t, 8> kDriverMagic = {'V', 'R', 'L', 'N', 'D', 'R', 'V', 0x1A};
+inline constexpr std::array<std::uint8_t, 8> kDriverMagic = {'V', 'R', 'L', 'N',
+                                                             'D', 'R', 'V', 0x1A};
 inline constexpr std::array<std::uint8_t, 8> kFontMagic = {'V', 'R', 'L', 'N', 'F', 'N', 'T', 0x1A};
 inline constexpr std::uint16_t kVersion = 1;
 inline constexpr int kMaxDriverNumbers = 8;
@@ -62,8 +63,14 @@ inline std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
 struct Writer {
   std::vector<std::uint8_t> bytes;
   void u8(unsigned v) { bytes.push_back(static_cast<std::uint8_t>(v)); }
-  void u16(unsigned v) { u8(v & 0xFF); u8((v >> 8) & 0xFF); }
-  void u32(std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); }
+  void u16(unsigned v) {
+    u8(v & 0xFF);
+    u8((v >> 8) & 0xFF);
+  }
+  void u32(std::uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  }
   void raw(std::span<const std::uint8_t> b) { bytes.insert(bytes.end(), b.begin(), b.end()); }
   void seal() { u32(crc32(bytes)); }
 };
@@ -74,10 +81,16 @@ struct Reader {
   std::size_t at = 0;
   bool bad = false;
   unsigned u8() {
-    if (at >= bytes.size()) { bad = true; return 0; }
+    if (at >= bytes.size()) {
+      bad = true;
+      return 0;
+    }
     return bytes[at++];
   }
-  unsigned u16() { unsigned lo = u8(); return lo | (u8() << 8); }
+  unsigned u16() {
+    unsigned lo = u8();
+    return lo | (u8() << 8);
+  }
   int s8() { return static_cast<int>(static_cast<std::int8_t>(static_cast<std::uint8_t>(u8()))); }
 };
 
@@ -85,8 +98,10 @@ struct Reader {
 inline bool sealed(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < 4) return false;
   const std::size_t n = bytes.size() - 4;
-  const std::uint32_t stored = static_cast<std::uint32_t>(bytes[n]) | static_cast<std::uint32_t>(bytes[n + 1]) << 8 |
-                               static_cast<std::uint32_t>(bytes[n + 2]) << 16 | static_cast<std::uint32_t>(bytes[n + 3]) << 24;
+  const std::uint32_t stored = static_cast<std::uint32_t>(bytes[n]) |
+                               static_cast<std::uint32_t>(bytes[n + 1]) << 8 |
+                               static_cast<std::uint32_t>(bytes[n + 2]) << 16 |
+                               static_cast<std::uint32_t>(bytes[n + 3]) << 24;
   return stored == crc32(bytes.first(n));
 }
 

@@ -8,13 +8,15 @@ namespace gfx {
 
 int parse_driver(std::span<const std::uint8_t> bytes, int driver, DriverInfo* out) {
   namespace f = format;
-  if (bytes.size() < f::kDriverMagic.size() + 10 || !std::equal(f::kDriverMagic.begin(), f::kDriverMagic.end(), bytes.begin()) ||
+  if (bytes.size() < f::kDriverMagic.size() + 10 ||
+      !std::equal(f::kDriverMagic.begin(), f::kDriverMagic.end(), bytes.begin()) ||
       !f::sealed(bytes))
     return kErrorDamaged;
   f::Reader r{bytes.first(bytes.size() - 4), f::kDriverMagic.size()};
   if (r.u16() != f::kVersion) return kErrorDamaged;
   const unsigned drivers = r.u16(), modes = r.u16();
-  if (drivers < 1 || drivers > f::kMaxDriverNumbers || modes < 1 || modes > f::kMaxModes) return kErrorDamaged;
+  if (drivers < 1 || drivers > f::kMaxDriverNumbers || modes < 1 || modes > f::kMaxModes)
+    return kErrorDamaged;
   DriverInfo info;
   for (unsigned i = 0; i < drivers; ++i) info.drivers.push_back(static_cast<int>(r.u16()));
   for (unsigned i = 0; i < modes; ++i) {
@@ -26,14 +28,16 @@ int parse_driver(std::span<const std::uint8_t> bytes, int driver, DriverInfo* ou
     info.modes.push_back(m);
   }
   if (r.bad || r.at != r.bytes.size()) return kErrorDamaged;
-  if (std::find(info.drivers.begin(), info.drivers.end(), driver) == info.drivers.end()) return kErrorWrongDriver;
+  if (std::find(info.drivers.begin(), info.drivers.end(), driver) == info.drivers.end())
+    return kErrorWrongDriver;
   *out = std::move(info);
   return kOk;
 }
 
 bool parse_font(std::span<const std::uint8_t> bytes, StrokeFont* out, std::string* why) {
   namespace f = format;
-  if (bytes.size() < f::kFontHeaderSize + 4 || !std::equal(f::kFontMagic.begin(), f::kFontMagic.end(), bytes.begin())) {
+  if (bytes.size() < f::kFontHeaderSize + 4 ||
+      !std::equal(f::kFontMagic.begin(), f::kFontMagic.end(), bytes.begin())) {
     *why = "not a font file";
     return false;
   }

@@ -18,8 +18,8 @@
 
 #include "platform/disk.h"
 #include "platform/dos/lookup.h"
-#include "platform/gfx/bitmap_font.h"
 #include "platform/dos/paths.h"
+#include "platform/gfx/bitmap_font.h"
 #include "platform/gfx/surface.h"
 #include "platform/pc/machine.h"
 
@@ -35,7 +35,8 @@ using pc::LEFT_TEXT;
 using pc::TOP_TEXT;
 
 // EGA colour numbers of the sixteen standard colours, the palette every 16-colour mode starts with.
-constexpr std::array<int, 16> kDefaultEga = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr std::array<int, 16> kDefaultEga = {0,  1,  2,  3,  4,  5,  20, 7,
+                                             56, 57, 58, 59, 60, 61, 62, 63};
 // Palette 3 of the four-colour modes: entry 0 is the background, then cyan, magenta, light grey.
 constexpr std::array<int, 4> kPalette3 = {0, 3, 5, 7};
 
@@ -64,13 +65,14 @@ struct FontSlot {
 };
 
 struct Graph {
-  bool loaded = false;            // a driver file is in memory
+  bool loaded = false;  // a driver file is in memory
   bool in_graphics = false;
   int driver = 0;
   DriverInfo info;
-  std::string directory;          // host form
+  std::string directory;  // host form
   ModeInfo mode;
-  std::array<int, 16> palette{};  // EGA numbers (16 colours) or entry 0 = background 0..15 (4 colours)
+  std::array<int, 16>
+      palette{};  // EGA numbers (16 colours) or entry 0 = background 0..15 (4 colours)
   int colour = 0;
   std::uint16_t pattern = kSolidPattern;
   int cp_x = 0, cp_y = 0;
@@ -86,7 +88,8 @@ Graph& g() {
 }
 
 int saturate(i64 v) {
-  return static_cast<int>(std::clamp<i64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<i64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 machine::Rgb ega_rgb(int c) {
@@ -101,9 +104,9 @@ void show_palette() {
   const Graph& gr = g();
   for (std::size_t i = 0; i < s.palette.size(); ++i) {
     if (gr.mode.colours == 4)
-      s.palette[i] = i == 0 ? ega_rgb(kDefaultEga[static_cast<std::size_t>(gr.palette[0])])
-                   : i < 4  ? ega_rgb(kPalette3[i])
-                            : machine::Rgb{};
+      s.palette[i] = i == 0  ? ega_rgb(kDefaultEga[static_cast<std::size_t>(gr.palette[0])])
+                     : i < 4 ? ega_rgb(kPalette3[i])
+                             : machine::Rgb{};
     else
       s.palette[i] = ega_rgb(gr.palette[i]);
   }
@@ -144,16 +147,21 @@ namespace {
 const char* driver_file(int driver) {
   switch (driver) {
     case pc::EGA:
-    case pc::VGA: return "egavga.bgi";
+    case pc::VGA:
+      return "egavga.bgi";
     case pc::CGA:
-    case pc::MCGA: return "cga.bgi";
-    case pc::ATT400: return "att.bgi";
-    default: return nullptr;
+    case pc::MCGA:
+      return "cga.bgi";
+    case pc::ATT400:
+      return "att.bgi";
+    default:
+      return nullptr;
   }
 }
 
 // The file `name` in `directory` ("" is the working folder), looked up by its case forms.
-std::optional<std::filesystem::path> find_file(const std::string& directory, const std::string& name) {
+std::optional<std::filesystem::path> find_file(const std::string& directory,
+                                               const std::string& name) {
   std::string found = dos::find_by_case(directory, name);
   if (found.empty()) return std::nullopt;
   return std::filesystem::path(std::move(found));
@@ -179,8 +187,8 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& 
 }
 
 bool surface_can_show(const ModeInfo& m) {
-  return m.width >= 1 && m.width <= machine::kMaxWidth && m.height >= 1 && m.height <= machine::kMaxHeight &&
-         (m.colours == 4 || m.colours == 16);
+  return m.width >= 1 && m.width <= machine::kMaxWidth && m.height >= 1 &&
+         m.height <= machine::kMaxHeight && (m.colours == 4 || m.colours == 16);
 }
 
 const ModeInfo* find_mode(int number) {
@@ -268,7 +276,8 @@ TextStyle current_style() {
     const FontSlot& slot = gr.fonts[static_cast<std::size_t>(gr.font)];
     if (slot.font) {
       t.stroke = &*slot.font;
-      const int cap = gr.size == 0 ? kUserCapPixels : kCapPixelsPerSize[static_cast<std::size_t>(gr.font)] * gr.size;
+      const int cap = gr.size == 0 ? kUserCapPixels
+                                   : kCapPixelsPerSize[static_cast<std::size_t>(gr.font)] * gr.size;
       t.ys = static_cast<double>(cap) / t.stroke->cap_height;
       t.xs = t.ys * kStrokeWidening[static_cast<std::size_t>(gr.font)];
       t.cap = cap;
@@ -337,7 +346,8 @@ Ink draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uint
       for (int row = 0; row < 8; ++row)
         for (int column = 0; column < 8; ++column)
           if (kFont8x8.pixel(byte, row, column)) {
-            plot_block(s, left + (units + column) * t.scale, top + i64{row} * t.scale, t.scale, colour);
+            plot_block(s, left + (units + column) * t.scale, top + i64{row} * t.scale, t.scale,
+                       colour);
             ink.add(left + (units + column) * t.scale, top + i64{row} * t.scale);
             ink.add(left + (units + column + 1) * t.scale - 1, top + i64{row + 1} * t.scale - 1);
           }
@@ -428,7 +438,8 @@ void initgraph(int* driver, int* mode, const char* directory) {
   int wanted_mode = info.modes.front().number;  // the adapter's default mode
   if (*driver != DETECT && mode != nullptr) {
     wanted_mode = *mode;
-    if (std::none_of(info.modes.begin(), info.modes.end(), [&](const gfx::ModeInfo& m) { return m.number == wanted_mode; }))
+    if (std::none_of(info.modes.begin(), info.modes.end(),
+                     [&](const gfx::ModeInfo& m) { return m.number == wanted_mode; }))
       return fail(gfx::kErrorInvalidMode);
   }
 
@@ -471,8 +482,9 @@ void getpalette(palettetype* palette) {
   if (!gr.loaded) return;
   palette->size = static_cast<unsigned char>(gr.mode.colours);
   for (int i = 0; i < gr.mode.colours && i <= MAXCOLORS; ++i)
-    palette->colors[i] = static_cast<signed char>(gr.mode.colours == 4 && i > 0 ? gfx::kPalette3[static_cast<std::size_t>(i)]
-                                                                                 : gr.palette[static_cast<std::size_t>(i)]);
+    palette->colors[i] = static_cast<signed char>(gr.mode.colours == 4 && i > 0
+                                                      ? gfx::kPalette3[static_cast<std::size_t>(i)]
+                                                      : gr.palette[static_cast<std::size_t>(i)]);
 }
 
 void setallpalette(const palettetype* palette) {
@@ -502,7 +514,8 @@ void setbkcolor(int colour) {
     gr.error = gfx::kErrorBadArgument;
     return;
   }
-  gr.palette[0] = gr.mode.colours == 4 ? colour : gfx::kDefaultEga[static_cast<std::size_t>(colour)];
+  gr.palette[0] =
+      gr.mode.colours == 4 ? colour : gfx::kDefaultEga[static_cast<std::size_t>(colour)];
   gfx::show_palette();
 }
 
@@ -554,18 +567,31 @@ void setlinestyle(int style, unsigned pattern, int thickness) {
   gfx::Graph& gr = g();
   static_cast<void>(thickness);  // every line is drawn one pixel wide
   switch (style) {
-    case SOLID_LINE: gr.pattern = gfx::kSolidPattern; break;
-    case DOTTED_LINE: gr.pattern = gfx::kDottedPattern; break;
-    case CENTER_LINE: gr.pattern = gfx::kCenterPattern; break;
-    case DASHED_LINE: gr.pattern = gfx::kDashedPattern; break;
-    case USERBIT_LINE: gr.pattern = static_cast<std::uint16_t>(pattern & 0xFFFFU); break;
-    default: gr.error = gfx::kErrorBadArgument; break;
+    case SOLID_LINE:
+      gr.pattern = gfx::kSolidPattern;
+      break;
+    case DOTTED_LINE:
+      gr.pattern = gfx::kDottedPattern;
+      break;
+    case CENTER_LINE:
+      gr.pattern = gfx::kCenterPattern;
+      break;
+    case DASHED_LINE:
+      gr.pattern = gfx::kDashedPattern;
+      break;
+    case USERBIT_LINE:
+      gr.pattern = static_cast<std::uint16_t>(pattern & 0xFFFFU);
+      break;
+    default:
+      gr.error = gfx::kErrorBadArgument;
+      break;
   }
 }
 
 void line(int x1, int y1, int x2, int y2) {
   if (!gfx::drawable()) return;
-  gfx::raster_line(gfx::screen(), x1, y1, x2, y2, static_cast<std::uint8_t>(g().colour), g().pattern);
+  gfx::raster_line(gfx::screen(), x1, y1, x2, y2, static_cast<std::uint8_t>(g().colour),
+                   g().pattern);
   machine::state().graphics_changed = true;
 }
 
@@ -586,7 +612,8 @@ void linerel(int dx, int dy) {
 
 void settextjustify(int horizontal, int vertical) {
   gfx::Graph& gr = g();
-  if (horizontal < LEFT_TEXT || horizontal > RIGHT_TEXT || vertical < BOTTOM_TEXT || vertical > TOP_TEXT) {
+  if (horizontal < LEFT_TEXT || horizontal > RIGHT_TEXT || vertical < BOTTOM_TEXT ||
+      vertical > TOP_TEXT) {
     gr.error = gfx::kErrorBadArgument;
     return;
   }

@@ -21,8 +21,10 @@ u64 first_reaching(u64 target, u64 d, u64 n) {
   u64 lo = 0, hi = n + 1;
   while (lo < hi) {
     u64 mid = lo + (hi - lo) / 2;
-    if (minor_offset(mid, d, n) >= target) hi = mid;
-    else lo = mid + 1;
+    if (minor_offset(mid, d, n) >= target)
+      hi = mid;
+    else
+      lo = mid + 1;
   }
   return lo;
 }
@@ -38,7 +40,8 @@ bool axis_range(i64 start, int step, i64 limit, i64 n, i64* lo, i64* hi) {
 
 }  // namespace
 
-void raster_line(const Surface& s, int x1, int y1, int x2, int y2, std::uint8_t colour, std::uint16_t pattern) {
+void raster_line(const Surface& s, int x1, int y1, int x2, int y2, std::uint8_t colour,
+                 std::uint16_t pattern) {
   if (s.pixels == nullptr || s.width <= 0 || s.height <= 0) return;
   const i64 dx = i64{x2} - x1, dy = i64{y2} - y1;
   const bool x_major = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -56,9 +59,11 @@ void raster_line(const Surface& s, int x1, int y1, int x2, int y2, std::uint8_t 
     // The minor coordinate b0 + sb * offset(i) must stay in [0, limit_b); offset grows with i.
     i64 off_lo = 0, off_hi = 0;
     if (!axis_range(b0, sb, limit_b, static_cast<i64>(d), &off_lo, &off_hi)) return;
-    if (off_lo > 0) lo = std::max<i64>(lo, static_cast<i64>(first_reaching(static_cast<u64>(off_lo), d, un)));
+    if (off_lo > 0)
+      lo = std::max<i64>(lo, static_cast<i64>(first_reaching(static_cast<u64>(off_lo), d, un)));
     if (static_cast<u64>(off_hi) < d)
-      hi = std::min<i64>(hi, static_cast<i64>(first_reaching(static_cast<u64>(off_hi) + 1, d, un)) - 1);
+      hi = std::min<i64>(hi,
+                         static_cast<i64>(first_reaching(static_cast<u64>(off_hi) + 1, d, un)) - 1);
   } else if (b0 < 0 || b0 >= limit_b) {
     return;
   }
@@ -77,14 +82,17 @@ void raster_line(const Surface& s, int x1, int y1, int x2, int y2, std::uint8_t 
     // Axes, ticks, bars, grid: no minor steps and no gaps (most lines of a chart).
     const i64 count = hi - lo + 1;
     if (x_major) {
-      std::memset(s.pixels + (sa > 0 ? at : at - (count - 1)), colour, static_cast<std::size_t>(count));
+      std::memset(s.pixels + (sa > 0 ? at : at - (count - 1)), colour,
+                  static_cast<std::size_t>(count));
     } else {
-      for (i64 k = 0; k < count; ++k, at += step_major) s.pixels[static_cast<std::size_t>(at)] = colour;
+      for (i64 k = 0; k < count; ++k, at += step_major)
+        s.pixels[static_cast<std::size_t>(at)] = colour;
     }
     return;
   }
   for (i64 i = lo;; ++i) {
-    if (((pattern >> (static_cast<u64>(i) & 15U)) & 1U) != 0) s.pixels[static_cast<std::size_t>(at)] = colour;
+    if (((pattern >> (static_cast<u64>(i) & 15U)) & 1U) != 0)
+      s.pixels[static_cast<std::size_t>(at)] = colour;
     if (i == hi) break;
     at += step_major;
     rem += d;

@@ -11,9 +11,11 @@ namespace gfx {
 
 // What initgraph writes back on failure (and last_error() keeps).
 inline constexpr int kOk = 0;
-inline constexpr int kErrorNotDetected = -2;   // VORLIND_ADAPTER or the driver asked for names no adapter we know
-inline constexpr int kErrorFileNotFound = -3;  // no driver file, or a directory that resolves to nothing
-inline constexpr int kErrorDamaged = -4;       // bad magic, version, length or checksum
+inline constexpr int kErrorNotDetected =
+    -2;  // VORLIND_ADAPTER or the driver asked for names no adapter we know
+inline constexpr int kErrorFileNotFound =
+    -3;                                   // no driver file, or a directory that resolves to nothing
+inline constexpr int kErrorDamaged = -4;  // bad magic, version, length or checksum
 inline constexpr int kErrorWrongDriver = -5;   // a sound file that serves another adapter
 inline constexpr int kErrorInvalidMode = -10;  // a mode the loaded driver does not offer
 inline constexpr int kErrorBadArgument = -11;  // a colour, style or palette entry out of range
@@ -54,15 +56,15 @@ int parse_driver(std::span<const std::uint8_t> bytes, int driver, DriverInfo* ou
 
 struct StrokeFont {
   struct Glyph {
-    int advance = 0;             // font units
+    int advance = 0;  // font units
     bool present = false;
     std::size_t first = 0, count = 0;
   };
   struct Vertex {
-    int x = 0, y = 0;            // y up from the baseline; pen_up lifts the pen
+    int x = 0, y = 0;  // y up from the baseline; pen_up lifts the pen
     bool pen_up = false;
   };
-  int cap_height = 1;            // font units, baseline to the top of a capital
+  int cap_height = 1;  // font units, baseline to the top of a capital
   int descent = 0;
   std::vector<Glyph> glyphs = std::vector<Glyph>(256);  // by byte
   std::vector<Vertex> vertices;

@@ -1,7 +1,6 @@
 // Holds the front end in use for the whole run, and what every front end shares.
-#include "platform/pc/front_end.h"
-
 #include "platform/pc/env.h"
+#include "platform/pc/front_end.h"
 
 namespace frontend {
 

@@ -29,10 +29,12 @@ static_assert(pc::kScreenRows == kRows && pc::kScreenColumns == kColumns,
 // becomes blanks in attribute.
 void scroll_up(State& pc, int left, int top, int right, int bottom, std::uint8_t attribute) {
   for (int row = top; row < bottom; ++row) {
-    for (int column = left; column <= right; ++column) pc.cell(row, column) = pc.cell(row + 1, column);
+    for (int column = left; column <= right; ++column)
+      pc.cell(row, column) = pc.cell(row + 1, column);
     pc.row_changed[static_cast<std::size_t>(row)] = true;
   }
-  for (int column = left; column <= right; ++column) pc.cell(bottom, column) = Cell{0x20, attribute};
+  for (int column = left; column <= right; ++column)
+    pc.cell(bottom, column) = Cell{0x20, attribute};
   pc.row_changed[static_cast<std::size_t>(bottom)] = true;
 }
 
@@ -79,7 +81,8 @@ void put_console_byte(State& pc, unsigned char byte) {
 int write_console(const char* text, std::size_t length) {
   State& pc = machine::state();
   clamp_cursor_into_window(pc);
-  for (std::size_t i = 0; i < length; ++i) put_console_byte(pc, static_cast<unsigned char>(text[i]));
+  for (std::size_t i = 0; i < length; ++i)
+    put_console_byte(pc, static_cast<unsigned char>(text[i]));
   return static_cast<int>(length);
 }
 
@@ -218,7 +221,9 @@ int wherey() {
   return std::clamp(s.cursor_row, s.window_top, s.window_bottom) - s.window_top + 1;
 }
 
-void textattr(int attribute) { machine::state().text_attribute = static_cast<std::uint8_t>(attribute); }
+void textattr(int attribute) {
+  machine::state().text_attribute = static_cast<std::uint8_t>(attribute);
+}
 
 void clrscr() {
   State& s = machine::state();
@@ -278,8 +283,7 @@ int getch() {
   while (s.keys.empty()) {
     if (front_end == nullptr) {
       // Nothing could ever deliver a key: end rather than hang (status 3, as headless).
-      std::fputs("vorlind: key wanted, but no display is attached and no key is queued\n",
-                 stderr);
+      std::fputs("vorlind: key wanted, but no display is attached and no key is queued\n", stderr);
       pc::exit(3);
     }
     front_end->wait_keys(s, -1);
@@ -309,7 +313,9 @@ void perror(const char* text) {
   for (char c : line) put_error_byte(s, static_cast<unsigned char>(c));
   // Redirected away from the terminal, the message must not be lost with the screen.
   if (isatty(STDERR_FILENO) == 0) {
-    std::fputs((machine::escaped_text(std::string_view(line).substr(0, line.size() - 1)) + '\n').c_str(), stderr);
+    std::fputs(
+        (machine::escaped_text(std::string_view(line).substr(0, line.size() - 1)) + '\n').c_str(),
+        stderr);
     std::fflush(stderr);
   }
 }

@@ -12,7 +12,7 @@ namespace machine {
 
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
-inline constexpr int kMaxWidth = 640;   // largest graphics mode
+inline constexpr int kMaxWidth = 640;  // largest graphics mode
 inline constexpr int kMaxHeight = 350;
 
 struct Cell {
@@ -46,21 +46,22 @@ inline constexpr std::uint16_t kEquipmentMono80 = 0x0030;
 
 struct State {
   std::array<Cell, kRows * kColumns> cells{};  // row by row from the top-left
-  int cursor_row = 0;                           // 0-based screen position
+  int cursor_row = 0;                          // 0-based screen position
   int cursor_column = 0;
-  std::uint8_t cursor_start = 6;                // scan lines; bit 5 of start hides it
+  std::uint8_t cursor_start = 6;  // scan lines; bit 5 of start hides it
   std::uint8_t cursor_end = 7;
 
   VideoMode mode = VideoMode::text;
-  int width = kMaxWidth;                        // of the graphics mode in force
+  int width = kMaxWidth;  // of the graphics mode in force
   int height = kMaxHeight;
-  std::array<std::uint8_t, kMaxWidth * kMaxHeight> framebuffer{};  // colour index per pixel, rows of `width`
-  std::array<Rgb, 16> palette{};                // RGB shown for each colour index
-  std::vector<DrawnText> texts;                 // drawn since the graphics screen was last cleared
-  bool keep_texts = true;                       // off where no front end reads them (a batch run)
+  std::array<std::uint8_t, kMaxWidth * kMaxHeight>
+      framebuffer{};              // colour index per pixel, rows of `width`
+  std::array<Rgb, 16> palette{};  // RGB shown for each colour index
+  std::vector<DrawnText> texts;   // drawn since the graphics screen was last cleared
+  bool keep_texts = true;         // off where no front end reads them (a batch run)
 
   std::uint16_t equipment = kEquipmentColour80;
-  std::deque<std::uint8_t> keys;                // an extended key is 0, then its scan code
+  std::deque<std::uint8_t> keys;  // an extended key is 0, then its scan code
 
   // The console library's own state: the text window (0-based, inclusive screen
   // rectangle) and the attribute of later output and clearing.
@@ -84,11 +85,15 @@ struct State {
   // What changed since the front end last presented.
   std::array<bool, kRows> row_changed{};
   bool cursor_changed = true;
-  bool graphics_changed = true;                 // framebuffer, palette or mode
+  bool graphics_changed = true;  // framebuffer, palette or mode
   bool title_changed = true;
 
-  Cell& cell(int row, int column) { return cells[static_cast<std::size_t>(row * kColumns + column)]; }
-  const Cell& cell(int row, int column) const { return cells[static_cast<std::size_t>(row * kColumns + column)]; }
+  Cell& cell(int row, int column) {
+    return cells[static_cast<std::size_t>(row * kColumns + column)];
+  }
+  const Cell& cell(int row, int column) const {
+    return cells[static_cast<std::size_t>(row * kColumns + column)];
+  }
   bool cursor_visible() const { return (cursor_start & 0x20) == 0; }
 
   bool changed() const;

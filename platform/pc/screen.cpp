@@ -22,7 +22,8 @@ bool blank(const Cell& c) { return c.character == 0x20 || c.character == 0x00; }
 std::string row_text(const State& pc, int row, int first, int last) {
   while (last >= first && blank(pc.cell(row, last))) --last;
   std::string out;
-  for (int column = first; column <= last; ++column) append_cp437_utf8(out, pc.cell(row, column).character);
+  for (int column = first; column <= last; ++column)
+    append_cp437_utf8(out, pc.cell(row, column).character);
   return out;
 }
 
@@ -64,8 +65,7 @@ std::string attribute_text(int left, int top, int right, int bottom, const State
 }
 
 std::string attribute_picture(int left, int top, int right, int bottom,
-                              std::initializer_list<std::pair<int, char>> legend,
-                              const State& pc) {
+                              std::initializer_list<std::pair<int, char>> legend, const State& pc) {
   if (!valid(left, top, right, bottom)) return "";
   std::string out;
   for (int row = top - 1; row < bottom; ++row) {

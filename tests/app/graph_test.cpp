@@ -192,7 +192,8 @@ TEST_P(AdapterPolicyRows, FixModeColoursAndPalette) {
   EXPECT_EQ(MaxColors, p.max_colors);
   EXPECT_EQ(machine::state().width, p.width);
   EXPECT_EQ(machine::state().height, p.height);
-  for (std::size_t i = 0; i < p.rgb.size(); ++i) EXPECT_EQ(Rgb(static_cast<int>(i)), p.rgb[i]) << "entry " << i;
+  for (std::size_t i = 0; i < p.rgb.size(); ++i)
+    EXPECT_EQ(Rgb(static_cast<int>(i)), p.rgb[i]) << "entry " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,10 +204,18 @@ INSTANTIATE_TEST_SUITE_P(
         Policy{"mcga", 320, 200, 4, {0x000000, 0x00AAAA, 0xAA00AA, 0xAAAAAA}},
         Policy{"att400", 320, 200, 4, {0x000000, 0x00AAAA, 0xAA00AA, 0xAAAAAA}},
         // Mode 1, entries 0 to 6 := 0, 7, 20, 44, 29, 28, 7; entry 7 on keeps the default.
-        Policy{"vga", 640, 350, 16,
-               {0x000000, 0xAAAAAA, 0xAA5500, 0xFF0055, 0xAA55FF, 0xAA5555, 0xAAAAAA, 0xAAAAAA, 0x555555}},
-        Policy{"ega", 640, 350, 16,
-               {0x000000, 0xAAAAAA, 0xAA5500, 0xFF0055, 0xAA55FF, 0xAA5555, 0xAAAAAA, 0xAAAAAA, 0x555555}}),
+        Policy{"vga",
+               640,
+               350,
+               16,
+               {0x000000, 0xAAAAAA, 0xAA5500, 0xFF0055, 0xAA55FF, 0xAA5555, 0xAAAAAA, 0xAAAAAA,
+                0x555555}},
+        Policy{"ega",
+               640,
+               350,
+               16,
+               {0x000000, 0xAAAAAA, 0xAA5500, 0xFF0055, 0xAA55FF, 0xAA5555, 0xAAAAAA, 0xAAAAAA,
+                0x555555}}),
     [](const auto& row) { return std::string(row.param.adapter); });
 
 // The policy table itself, on a palette read back with unusual entries.

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,7 +59,8 @@ TEST_F(LoadDialogue, AttributesFollowTheAdapter) {
     bool colour;
     int splash_inside, splash_frame, picker_inside, picker_frame, highlight;
   };
-  for (const Case c : {Case{true, 0x17, 0x74, 0x17, 0x04, 0x71}, Case{false, 0x07, 0x04, 0x07, 0x04, 0x0F}}) {
+  for (const Case c :
+       {Case{true, 0x17, 0x74, 0x17, 0x04, 0x71}, Case{false, 0x07, 0x04, 0x07, 0x04, 0x0F}}) {
     SCOPED_TRACE(c.colour ? "colour" : "monochrome");
     WindowCloseAll();
     machine::reset();
@@ -89,9 +89,10 @@ TEST_F(LoadDialogue, ReadsTheChosenFileAndClosesTheSplash) {
 // A daily price table charts as the weeks it gives, named after the file; one that gives
 // no week is a file without weeks, as any other.
 TEST_F(LoadDialogue, ReadsADailyTableAsItsWeeks) {
-  tree.file("ACME.CSV",
-            "Date,Open,High,Low,Close,Volume\n2024-12-23,10,11,9,10,100\n2024-12-27,11,13,11,12.5,400\n"
-            "2024-12-30,12,14,12,13,500\n");
+  tree.file(
+      "ACME.CSV",
+      "Date,Open,High,Low,Close,Volume\n2024-12-23,10,11,9,10,100\n2024-12-27,11,13,11,12.5,400\n"
+      "2024-12-30,12,14,12,13,500\n");
   tree.file("EMPTY.CSV", "Date,Open,High,Low,Close,Volume\n");
   test::InDirectory in(tree.root());
   // "..", ACME.CSV, EMPTY.CSV.

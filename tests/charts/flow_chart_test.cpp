@@ -20,7 +20,9 @@ std::vector<Week> Flows(std::vector<double> flows) {
   return weeks;
 }
 
-int Plot(const std::vector<Week>& weeks) { return PlotFlow(static_cast<int>(weeks.size()), weeks.data()); }
+int Plot(const std::vector<Week>& weeks) {
+  return PlotFlow(static_cast<int>(weeks.size()), weeks.data());
+}
 
 int CountInRow(int y) { return static_cast<int>(ColumnsOf(y, 1).size()); }
 

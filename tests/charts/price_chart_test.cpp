@@ -37,7 +37,9 @@ class PriceChart : public ::testing::Test {
     ASSERT_TRUE(OpenChartScreen("vga"));
     ClearMarkers();
   }
-  void Draw(const std::vector<Week>& weeks) { Vorlind(static_cast<int>(weeks.size()), weeks.data()); }
+  void Draw(const std::vector<Week>& weeks) {
+    Vorlind(static_cast<int>(weeks.size()), weeks.data());
+  }
 };
 
 TEST_F(PriceChart, FiftyTwoWeeksStandWhereTheScaleSaysOnSixteenColours) {
@@ -115,7 +117,8 @@ TEST_P(PriceChartVolume, TallestBarReachesHalfThePlot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Largest, PriceChartVolume,
-                         ::testing::Values(Volume{1000, 175}, Volume{1e308, 175}, Volume{2e-20, 174}));
+                         ::testing::Values(Volume{1000, 175}, Volume{1e308, 175},
+                                           Volume{2e-20, 174}));
 
 TEST_F(PriceChart, OneWeekStandsAtPositionOneWithoutWeekNumbers) {
   Draw(Weeks(1, 40, 20, 30));
@@ -131,7 +134,8 @@ struct WeekNumbers {
   std::vector<int> ticks;  // x of each number's tick
 };
 
-class PriceChartWeekNumbers : public PriceChart, public ::testing::WithParamInterface<WeekNumbers> {};
+class PriceChartWeekNumbers : public PriceChart,
+                              public ::testing::WithParamInterface<WeekNumbers> {};
 
 TEST_P(PriceChartWeekNumbers, StandUnderTheirBars) {
   Draw(Weeks(GetParam().weeks, 40, 20, 30));
@@ -229,8 +233,8 @@ TEST(PriceChartFourColours, UsesTheFourColourPlanOn320x200) {
   EXPECT_EQ(ColumnsOf(179, 3).back(), 308);  // the week axis ends at position 57
   const int first = 40 + static_cast<int>(259.0L / 55 + 0.5L);
   EXPECT_EQ(first, 45);
-  EXPECT_EQ(Pixel(first, 40), 2);    // high-low bar
-  EXPECT_EQ(Pixel(first, 170), 1);   // volume bar
+  EXPECT_EQ(Pixel(first, 40), 2);   // high-low bar
+  EXPECT_EQ(Pixel(first, 170), 1);  // volume bar
   EXPECT_TRUE(AnyIn(0, 0, 319, 19, 2));
   for (int y = 21; y < 200; ++y)
     for (int x = 0; x < 320; ++x) ASSERT_LE(Pixel(x, y), 3);
@@ -262,15 +266,16 @@ TEST_P(PriceChartHostile, CompletesWithBarsOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PriceChartHostile,
-    ::testing::Values(Hostile{"AllZero", Weeks(10, 0, 0, 0), 0},
-                      Hostile{"Negative", Weeks(10, -3, -5, -4), -1},
-                      Hostile{"Tiny", Weeks(10, 1e-310, 1e-311, 1e-310), 0},
-                      Hostile{"Huge", Weeks(10, 1e300, 1e299, 5e299, 1e308), 0},
-                      Hostile{"InfinitePrice", WithFirst(Weeks(10, 5, 4, 4), {1, kInf, 4, kInf, kInf, 0}), 0},
-                      Hostile{"NotANumber", WithFirst(Weeks(10, 5, 4, 4), {kNan, kNan, kNan, kNan, kNan, kNan}), kNan},
-                      Hostile{"InfiniteVolume", Weeks(10, 5, 4, 4, kInf), 0},
-                      Hostile{"PurchaseNearTheLimit", Weeks(10, 5, 4, 4), 1.6e308},
-                      Hostile{"PurchaseOverflowsTheScale", Weeks(10, 5, 4, 4), 1.7e308}),
+    ::testing::Values(
+        Hostile{"AllZero", Weeks(10, 0, 0, 0), 0}, Hostile{"Negative", Weeks(10, -3, -5, -4), -1},
+        Hostile{"Tiny", Weeks(10, 1e-310, 1e-311, 1e-310), 0},
+        Hostile{"Huge", Weeks(10, 1e300, 1e299, 5e299, 1e308), 0},
+        Hostile{"InfinitePrice", WithFirst(Weeks(10, 5, 4, 4), {1, kInf, 4, kInf, kInf, 0}), 0},
+        Hostile{"NotANumber", WithFirst(Weeks(10, 5, 4, 4), {kNan, kNan, kNan, kNan, kNan, kNan}),
+                kNan},
+        Hostile{"InfiniteVolume", Weeks(10, 5, 4, 4, kInf), 0},
+        Hostile{"PurchaseNearTheLimit", Weeks(10, 5, 4, 4), 1.6e308},
+        Hostile{"PurchaseOverflowsTheScale", Weeks(10, 5, 4, 4), 1.7e308}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PriceChart, HighestPriceBelowSixLabelsEveryUnit) {

@@ -27,9 +27,9 @@ std::vector<std::string> Sorted(std::vector<FileRecord> records, SortFunctionTyp
 
 TEST(FileSortFunction, ReadOnlyThenDirectoriesThenFilesGroupedByExtension) {
   const std::vector<FileRecord> records = {
-      Record("C:\\Q\\ZETA.TXT", 0x20), Record("C:\\Q\\NOTES", 0x20),
-      Record("C:\\Q\\ALPHA.DAT", 0x20), Record("C:\\Q\\BETA.TXT", 0x20),
-      Record("C:\\Q\\SUB", 0x10),       Record("C:\\Q\\..", 0x10),
+      Record("C:\\Q\\ZETA.TXT", 0x20),   Record("C:\\Q\\NOTES", 0x20),
+      Record("C:\\Q\\ALPHA.DAT", 0x20),  Record("C:\\Q\\BETA.TXT", 0x20),
+      Record("C:\\Q\\SUB", 0x10),        Record("C:\\Q\\..", 0x10),
       Record("C:\\Q\\LOCKED.TXT", 0x01), Record("C:\\Q\\AAA", 0x20),
       Record("C:\\Q\\ARCH", 0x30),
   };
@@ -41,8 +41,8 @@ TEST(FileSortFunction, ReadOnlyThenDirectoriesThenFilesGroupedByExtension) {
 TEST(FileSortFunction, DotInTheDirectoryPartCountsForEveryEntry) {
   // Every name has a '.' through the directory, so names without an extension order by
   // the text from that dot on, and before "X.TXT" whose own dot comes later.
-  const std::vector<FileRecord> records = {Record("C:\\A.B\\ZED", 0x20), Record("C:\\A.B\\X.TXT", 0x20),
-                                           Record("C:\\A.B\\ABC", 0x20)};
+  const std::vector<FileRecord> records = {
+      Record("C:\\A.B\\ZED", 0x20), Record("C:\\A.B\\X.TXT", 0x20), Record("C:\\A.B\\ABC", 0x20)};
   EXPECT_EQ(Sorted(records, FileSortFunction), (std::vector<std::string>{"ABC", "ZED", "X.TXT"}));
 }
 
@@ -58,8 +58,16 @@ TEST(SelectFunction, TestsTheWholeAttributeByte) {
     unsigned char attribute;
     int kept;
   };
-  for (const Case c : {Case{0x10, 0}, {0x04, 0}, {0x02, 0}, {0x08, 0}, {0x20, 1}, {0x01, 1},
-                       {0x22, 1}, {0x30, 1}, {0x00, 1}, {0x21, 1}}) {
+  for (const Case c : {Case{0x10, 0},
+                       {0x04, 0},
+                       {0x02, 0},
+                       {0x08, 0},
+                       {0x20, 1},
+                       {0x01, 1},
+                       {0x22, 1},
+                       {0x30, 1},
+                       {0x00, 1},
+                       {0x21, 1}}) {
     pc::ffblk f{};
     f.ff_attrib = c.attribute;
     EXPECT_EQ(SelectFunction(&f), c.kept) << "attribute " << int{c.attribute};

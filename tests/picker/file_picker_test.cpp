@@ -54,7 +54,8 @@ TEST_F(Picker, ListsInTheLoadDialoguesOrderAndWalksDownAndUp) {
 
   // Six entries: two rows, the window on screen rows 22 to 25, four columns of 20.
   const auto root = screens[0].rows;
-  EXPECT_NE(root[21].find(" " + tree.dos() + "\\*.* : Select a File "), std::string::npos) << Text(screens[0]);
+  EXPECT_NE(root[21].find(" " + tree.dos() + "\\*.* : Select a File "), std::string::npos)
+      << Text(screens[0]);
   EXPECT_NE(root[24].find(" < F1 > Change Disks | < ESC > to abort "), std::string::npos);
   EXPECT_EQ(root[22].substr(1, 8), " RO.TXT ");
   EXPECT_EQ(root[22].substr(21, 8), "   \\SUB ");
@@ -66,7 +67,8 @@ TEST_F(Picker, ListsInTheLoadDialoguesOrderAndWalksDownAndUp) {
   EXPECT_EQ(root[20], kBlankRow) << "nothing above the window";
 
   const auto sub = screens[1].rows;
-  EXPECT_NE(sub[22].find(tree.dos() + "\\SUB\\*.* : Select a File "), std::string::npos) << Text(screens[1]);
+  EXPECT_NE(sub[22].find(tree.dos() + "\\SUB\\*.* : Select a File "), std::string::npos)
+      << Text(screens[1]);
   EXPECT_EQ(sub[23].substr(1, 7), "-> \\.. ");
   EXPECT_EQ(sub[23].substr(21, 7), " Q.TXT ");
   EXPECT_EQ(screens[2], screens[0]) << "back up, the highlight on the first entry again";
@@ -117,7 +119,7 @@ TEST_F(Picker, TooDeepIsNotEnteredAndTooLongIsNotListed) {
     six += (i > 1 ? "/" : "") + std::string("DIRNAME") + std::to_string(i);
     tree.dir(six);
   }
-  tree.dir(six + "/DIRNAME7");    // its pattern would need 82 characters
+  tree.dir(six + "/DIRNAME7");       // its pattern would need 82 characters
   tree.file(six + "/LONGNAME.TXT");  // its path would need 82 characters
   tree.file(six + "/A.TXT");
   const std::string start = tree.dos(six) + "\\*.*";
@@ -160,7 +162,8 @@ TEST_F(Picker, DriveAOpensTheHomeDirectory) {
   tree.file("A.TXT");
   EXPECT_EQ(Run(tree.dos() + "\\*.*", {"{F1}", "{Enter}", "{Enter}"}), 13);
   EXPECT_EQ(std::string(path), "A:\\HOMEFILE.TXT");
-  EXPECT_NE(screens[2].rows[22].find(" A:\\*.* : Select a File "), std::string::npos) << Text(screens[2]);
+  EXPECT_NE(screens[2].rows[22].find(" A:\\*.* : Select a File "), std::string::npos)
+      << Text(screens[2]);
 }
 
 TEST_F(Picker, ADriveThatListsNothingEndsThePicker) {

@@ -89,7 +89,8 @@ class SelectionList : public ::testing::Test {
     for (int p = 0; p < list.Rows * list.Columns; ++p) {
       const int row = p % list.Rows, column = p / list.Rows * list.Width;
       std::string s;
-      for (int c = 0; c < 5; ++c) s += static_cast<char>(machine::state().cell(row, column + c).character);
+      for (int c = 0; c < 5; ++c)
+        s += static_cast<char>(machine::state().cell(row, column + c).character);
       shown.push_back(s == "     " ? -1 : std::stoi(s));
     }
     return shown;
@@ -183,8 +184,10 @@ TEST_F(SelectionList, ScrollingMovesTheScreenByOneRowAndRedrawsOnlyThatRow) {
   std::vector<Call> scroll_and_after;
   for (std::size_t i = 0; i < calls.size(); ++i)
     if (calls[i].kind == 'S')
-      scroll_and_after.assign(calls.begin() + static_cast<std::ptrdiff_t>(i), calls.begin() + static_cast<std::ptrdiff_t>(i) + 5);
-  const std::vector<Call> want = {{'S', 1, 91}, {'I', 1, 22}, {'I', 1, 45}, {'I', 1, 68}, {'I', 1, 91}};
+      scroll_and_after.assign(calls.begin() + static_cast<std::ptrdiff_t>(i),
+                              calls.begin() + static_cast<std::ptrdiff_t>(i) + 5);
+  const std::vector<Call> want = {
+      {'S', 1, 91}, {'I', 1, 22}, {'I', 1, 45}, {'I', 1, 68}, {'I', 1, 91}};
   EXPECT_EQ(scroll_and_after, want);
 
   PushKeys({kKeyUp, kKeyUp, kKeyPgDn, 'q'});  // a page on, pulled back to rest on item 99
@@ -205,9 +208,9 @@ TEST_F(SelectionList, ScrollingMovesTheScreenByOneRowAndRedrawsOnlyThatRow) {
   GetEntry(&list);
   EXPECT_EQ(list.Top, 4);
   EXPECT_EQ(Shown(list), Expected(list));
-  const std::vector<Call> want_back = {{'H', 5, 0}, {'I', 5, 0}, {'S', 4, 0}, {'I', 4, 0},
-                                       {'I', 4, 23}, {'I', 4, 46}, {'I', 4, 69},
-                                       {'H', 4, 0}, {'I', 4, 0}};
+  const std::vector<Call> want_back = {{'H', 5, 0},  {'I', 5, 0},  {'S', 4, 0},
+                                       {'I', 4, 0},  {'I', 4, 23}, {'I', 4, 46},
+                                       {'I', 4, 69}, {'H', 4, 0},  {'I', 4, 0}};
   EXPECT_EQ(calls, want_back);
 }
 
@@ -269,7 +272,8 @@ TEST_F(SelectionList, PagePrintersClearAndDrawOnlyExistingItems) {
 }
 
 TEST_F(SelectionList, EmptyListGivesUpAtOnce) {
-  for (const auto& [count, rows, columns] : {std::tuple{0, 3, 4}, {-1, 3, 4}, {5, 0, 4}, {5, 3, 0}}) {
+  for (const auto& [count, rows, columns] :
+       {std::tuple{0, 3, 4}, {-1, 3, 4}, {5, 0, 4}, {5, 3, 0}}) {
     EntryList list = Open(count, rows > 0 ? rows : 1, columns);
     list.Rows = static_cast<std::int16_t>(rows);
     list.Top = 3;

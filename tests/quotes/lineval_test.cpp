@@ -1,4 +1,6 @@
 // EliminateCommas, CompactBlanks, NormalizeData and LineVal on text, one table each.
+#include "quotes/lineval.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,8 +9,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-
-#include "quotes/lineval.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // Reading numbers as strtod's decimal form and writing " %.3f ", in any locale.
+#include "quotes/number.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -10,8 +12,6 @@
 #include <limits>
 #include <random>
 #include <string>
-
-#include "quotes/number.h"
 
 namespace {
 
@@ -89,8 +89,9 @@ TEST(ReadDecimal, MatchesStrtodBitForBit) {
   for (int i = 0; i < 20000; ++i) {
     std::string text = (random() % 4 == 0 ? "-" : "") + digits(22);
     if (random() % 2) text += "." + digits(22);
-    if (random() % 2) text += (random() % 2 ? "e" : "E") + std::string(random() % 2 ? "-" : "") +
-                              std::to_string(random() % 700);
+    if (random() % 2)
+      text += (random() % 2 ? "e" : "E") + std::string(random() % 2 ? "-" : "") +
+              std::to_string(random() % 700);
     char* strtod_stop = nullptr;
     double expected = std::strtod(text.c_str(), &strtod_stop);
     const char* stop = nullptr;
@@ -107,12 +108,9 @@ struct FormatCase {
 };
 
 const FormatCase kFormatCases[] = {
-    {"fraction", 12.375, " 12.375 "},
-    {"zero", 0, " 0.000 "},
-    {"negative_zero", -0.0, " -0.000 "},
-    {"tie_to_even", 0.0625, " 0.062 "},
-    {"rounds_up", 12.0 + 1.0 / 3, " 12.333 "},
-    {"infinity", kInf, " inf "},
+    {"fraction", 12.375, " 12.375 "},          {"zero", 0, " 0.000 "},
+    {"negative_zero", -0.0, " -0.000 "},       {"tie_to_even", 0.0625, " 0.062 "},
+    {"rounds_up", 12.0 + 1.0 / 3, " 12.333 "}, {"infinity", kInf, " inf "},
     {"minus_infinity", -kInf, " -inf "},
 };
 
@@ -137,7 +135,8 @@ TEST(FormatThreeDecimals, LargestValueIsWhole) {
 TEST(FormatThreeDecimals, MatchesPrintfInTheCLocale) {
   std::mt19937_64 random(88);
   for (int i = 0; i < 20000; ++i) {
-    double value = std::ldexp(static_cast<double>(random() % 100000000) / 7.0, static_cast<int>(random() % 60) - 40);
+    double value = std::ldexp(static_cast<double>(random() % 100000000) / 7.0,
+                              static_cast<int>(random() % 60) - 40);
     char out[kFormattedMax + 1];
     FormatThreeDecimals(value, out);
     char expected[400];
@@ -153,9 +152,12 @@ TEST(Numbers, IgnoreTheUsersLocale) {
   if (std::setlocale(LC_ALL, name) == nullptr) {
     std::string dir = testing::TempDir() + "vorlind-locales";
     setenv("LOCPATH", dir.c_str(), 1);
-    std::string command = "mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir + "/" + name + " >/dev/null 2>&1";
-    if (std::setlocale(LC_ALL, name) == nullptr && std::system(command.c_str()) != 0) GTEST_SKIP() << "no localedef";
-    if (std::setlocale(LC_ALL, name) == nullptr) GTEST_SKIP() << "no locale with a decimal comma here";
+    std::string command = "mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir + "/" +
+                          name + " >/dev/null 2>&1";
+    if (std::setlocale(LC_ALL, name) == nullptr && std::system(command.c_str()) != 0)
+      GTEST_SKIP() << "no localedef";
+    if (std::setlocale(LC_ALL, name) == nullptr)
+      GTEST_SKIP() << "no locale with a decimal comma here";
   }
   char check[16];
   std::snprintf(check, sizeof check, "%.1f", 1.5);

@@ -1,4 +1,6 @@
 // ReadQuoteFile and Is_data_line over real files: layouts, markers, limits, hostile bytes.
+#include "quotes/reader.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,9 +18,8 @@
 #include "extended/extended.h"
 #include "platform/dos/host_file.h"
 #include "quotes/lineval.h"
-#include "quotes/reader.h"
-#include "tools/vorlind-chart/batch_front_end.h"
 #include "quotes/week_line.h"
+#include "tools/vorlind-chart/batch_front_end.h"
 
 using namespace std::string_view_literals;
 using namespace std::string_literals;
@@ -49,19 +50,28 @@ struct LineCase {
 };
 
 const LineCase kDataLines[] = {
-    {"slash_fractions", "01/05/88 1000 12 3/8 11 7/8 12 1/4\n", "01/05/88", {1000, 12.375, 11.875, 12.25}},
+    {"slash_fractions",
+     "01/05/88 1000 12 3/8 11 7/8 12 1/4\n",
+     "01/05/88",
+     {1000, 12.375, 11.875, 12.25}},
     {"slash_short_date", "1/5/88 1000 12 11 11.5\n", "1/5/88", {1000, 12, 11, 11.5}},
     {"text_before_date", "Week 1/5/88 1000 12 11 11.5\n", "k 1/5/88", {1000, 12, 11, 11.5}},
     {"four_digit_year", "01/05/1988 1000 12 11 11.5\n", "/05/1988", {1000, 12, 11, 11.5}},
     {"comma_date", "880105, 1000 12 11 11.5\n", "880105", {1000, 12, 11, 11.5}},
     {"comma_date_no_blank", "880105,1000 12 11 11.5\n", "880105", {1000, 12, 11, 11.5}},
-    {"blanks_and_thousands", "   01/05/88    1,234   12   11   11.5\n", "01/05/88", {1234, 12, 11, 11.5}},
+    {"blanks_and_thousands",
+     "   01/05/88    1,234   12   11   11.5\n",
+     "01/05/88",
+     {1234, 12, 11, 11.5}},
     {"labels", "01/05/88 V1000 H12 L11 C12\n", "01/05/88", {1000, 12, 11, 12}},
     {"missing_values_zero", "01/05/88 1000 12\n", "01/05/88", {1000, 12, 0, 0}},
     {"no_final_newline", "01/05/88 1000 12 11 11.5", "01/05/88", {1000, 12, 11, 11.5}},
     {"crlf", "01/05/88 1000 12 11 11.5\r\n", "01/05/88", {1000, 12, 11, 11.5}},
     {"lone_cr_is_text", "01/05/88 1000\r12 11 11.5\n", "01/05/88", {1000, 12, 11, 11.5}},
-    {"control_and_high_bytes", "01/05/88 \x01 1000 \xff 12 \x1b 11 \x80 11.5\n", "01/05/88", {1000, 12, 11, 11.5}},
+    {"control_and_high_bytes",
+     "01/05/88 \x01 1000 \xff 12 \x1b 11 \x80 11.5\n",
+     "01/05/88",
+     {1000, 12, 11, 11.5}},
     {"nul_ends_the_text", "01/05/88 1000 12\0 11 11.5\n"sv, "01/05/88", {1000, 12, 0, 0}},
 };
 
@@ -81,12 +91,9 @@ TEST(ReadQuoteFile, WeekDates) {
     std::string_view line;
     const char* date;
   } cases[] = {
-      {"01/05/88 1 2 3 4\n", "01/05/88"},
-      {"Week 1/5/88 1 2 3 4\n", "1/5/88"},
-      {"on 01/05/1988 1 2 3 4\n", "01/05/1988"},
-      {"/5/88 1 2 3 4\n", "/5/88"},
-      {"1/5/88x,y 1 2 3 4\n", "1/5/88x,y"},
-      {"880105, 1 2 3 4\n", "880105"},
+      {"01/05/88 1 2 3 4\n", "01/05/88"},        {"Week 1/5/88 1 2 3 4\n", "1/5/88"},
+      {"on 01/05/1988 1 2 3 4\n", "01/05/1988"}, {"/5/88 1 2 3 4\n", "/5/88"},
+      {"1/5/88x,y 1 2 3 4\n", "1/5/88x,y"},      {"880105, 1 2 3 4\n", "880105"},
       {"x880105,1 2 3 4\n", "880105"},
   };
   for (const auto& c : cases) {
@@ -193,8 +200,8 @@ TEST(ReadQuoteFile, LinesLongerThan79AreSplit) {
 
 // Everything the globals say about a load, to compare two loads.
 std::string Snapshot() {
-  std::string out = std::string(StockName) + "|" + ChartName + "|" + std::to_string(PurchasePrice) + "|" +
-                    std::to_string(PurchaseWeek) + "|" + std::to_string(WeeksTruncated) + "|";
+  std::string out = std::string(StockName) + "|" + ChartName + "|" + std::to_string(PurchasePrice) +
+                    "|" + std::to_string(PurchaseWeek) + "|" + std::to_string(WeeksTruncated) + "|";
   for (int i = 0; i < NumberWeeks; ++i) {
     out += WeekDates[i].text;
     out.append(reinterpret_cast<const char*>(&data[i]), sizeof(Week));
@@ -205,8 +212,9 @@ std::string Snapshot() {
 // Text taken from the file before, then the file: the reads are those of the whole file,
 // wherever the cut falls (inside a line, inside a read of 79 characters, at a NUL).
 TEST(ReadQuoteFile, TextReadAlreadyComesFirst) {
-  std::string text = "**NAME** ACME\n01/05/88 1000 12 11 11.5\n" + std::string(78, 'x') +
-                     " 01/12/88 2000 13 12 12.5\n**PRICE** 12\n01/19/88 3\0 4 5 6\n01/26/88 1 2 3 4"s;
+  std::string text =
+      "**NAME** ACME\n01/05/88 1000 12 11 11.5\n" + std::string(78, 'x') +
+      " 01/12/88 2000 13 12 12.5\n**PRICE** 12\n01/19/88 3\0 4 5 6\n01/26/88 1 2 3 4"s;
   Load(text);
   const std::string whole = Snapshot();
   ASSERT_EQ(NumberWeeks, 4);  // the line of 78 x is read in two: its second read is a week
@@ -250,7 +258,8 @@ TEST(ReadQuoteFile, GrowsInStepsOf100) {
   WeeksRealloc = CountingRealloc;
   Load(Weeks(250));
   WeeksRealloc = std::realloc;
-  EXPECT_EQ(growth_sizes, (std::vector<std::size_t>{100 * sizeof(Week), 200 * sizeof(Week), 300 * sizeof(Week)}));
+  EXPECT_EQ(growth_sizes,
+            (std::vector<std::size_t>{100 * sizeof(Week), 200 * sizeof(Week), 300 * sizeof(Week)}));
   ASSERT_EQ(NumberWeeks, 250);
   EXPECT_EQ(data[249].vol, 249);
 }

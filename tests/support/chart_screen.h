@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/graph.h"
-#include "platform/graphics.h"
 #include "platform/gfx/surface.h"
+#include "platform/graphics.h"
 #include "platform/pc/machine.h"
 #include "quotes/series.h"
 
@@ -61,7 +61,8 @@ inline std::vector<int> ColumnsOf(int y, int colour) {
 inline int CountOf(int colour) {
   const machine::State& s = machine::state();
   int n = 0;
-  for (int i = 0; i < s.width * s.height; ++i) n += s.framebuffer[static_cast<std::size_t>(i)] == colour;
+  for (int i = 0; i < s.width * s.height; ++i)
+    n += s.framebuffer[static_cast<std::size_t>(i)] == colour;
   return n;
 }
 

@@ -19,7 +19,7 @@ struct PngFile {
   int width = 0, height = 0, bit_depth = 0, colour_type = 0;
   std::vector<std::uint8_t> pixels;  // rows as stored, without their filter bytes
   std::vector<machine::Rgb> palette;
-  std::vector<std::uint8_t> rgb;     // R, G, B of each pixel, rows from the top
+  std::vector<std::uint8_t> rgb;  // R, G, B of each pixel, rows from the top
 };
 
 namespace png_detail {
@@ -53,12 +53,14 @@ inline bool read_stored(std::span<const std::uint8_t> bytes, PngFile* out) {
   const std::size_t row_bytes = png_get_rowbytes(png, info);
   png_bytepp rows = png_get_rows(png, info);
   out->pixels.clear();
-  for (int y = 0; y < out->height; ++y) out->pixels.insert(out->pixels.end(), rows[y], rows[y] + row_bytes);
+  for (int y = 0; y < out->height; ++y)
+    out->pixels.insert(out->pixels.end(), rows[y], rows[y] + row_bytes);
   png_colorp colours = nullptr;
   int count = 0;
   out->palette.clear();
   if (png_get_PLTE(png, info, &colours, &count) != 0)
-    for (int i = 0; i < count; ++i) out->palette.push_back({colours[i].red, colours[i].green, colours[i].blue});
+    for (int i = 0; i < count; ++i)
+      out->palette.push_back({colours[i].red, colours[i].green, colours[i].blue});
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
@@ -84,7 +86,8 @@ inline bool ReadPng(std::span<const std::uint8_t> bytes, PngFile* out) {
 inline bool ReadPngFile(const std::string& path, PngFile* out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                        std::istreambuf_iterator<char>()};
   return ReadPng(bytes, out);
 }
 

@@ -75,7 +75,8 @@ struct DisplayOptions {
 
 class ScriptedDisplay : public frontend::FrontEnd {
  public:
-  ScriptedDisplay(std::vector<Step> steps, std::vector<Screen>* screens, DisplayOptions options = {})
+  ScriptedDisplay(std::vector<Step> steps, std::vector<Screen>* screens,
+                  DisplayOptions options = {})
       : steps_(std::move(steps)), screens_(screens), options_(options) {}
   ScriptedDisplay(std::vector<Step> steps, std::vector<Screen>* screens, bool colour)
       : ScriptedDisplay(std::move(steps), screens, DisplayOptions{.colour = colour}) {}

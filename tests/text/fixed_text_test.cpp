@@ -1,9 +1,9 @@
 // Copies into fixed buffers: exactly what fits is taken, one more is refused untouched.
+#include "text/fixed_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "text/fixed_text.h"
 
 namespace {
 

@@ -62,8 +62,8 @@ TEST_F(ConsoleUtilities, GetKeyGivesOneCodePerKey) {
     std::initializer_list<std::uint8_t> bytes;
     int code;
   } cases[] = {
-      {{27}, 27},         {{13}, 13},          {{9}, 9},           {{'a'}, 'a'},
-      {{0xE1}, 0xE1},     {{0, 0x3B}, 0x13B},  {{0, 0x50}, 0x150}, {{0, 0x0F}, 0x10F},
+      {{27}, 27},         {{13}, 13},         {{9}, 9},           {{'a'}, 'a'},
+      {{0xE1}, 0xE1},     {{0, 0x3B}, 0x13B}, {{0, 0x50}, 0x150}, {{0, 0x0F}, 0x10F},
       {{0, 0x47}, 0x147}, {{0, 0x51}, 0x151},
   };
   for (const Case& c : cases) {

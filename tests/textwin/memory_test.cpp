@@ -60,7 +60,8 @@ TEST(WindowMemory, NoSwapBufferEndsAtOnceWithStatus1) {
         fail_next_malloc = true;
         WindowOpen(1, 5, 10, 5, 22, 0x17, 0x74, nullptr, nullptr);
       },
-      ::testing::ExitedWithCode(1), AllOf(HasSubstr("Memory error in Windows"), HasSubstr("waited=0")));
+      ::testing::ExitedWithCode(1),
+      AllOf(HasSubstr("Memory error in Windows"), HasSubstr("waited=0")));
 }
 
 TEST(WindowMemory, NoWindowBlockWaitsForAKeyThenEndsWithStatus1) {

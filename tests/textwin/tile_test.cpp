@@ -1,11 +1,12 @@
 // Frames, titles and footers: placement for the widths that matter, attributes, cuts.
+#include "textwin/tile.h"
+
 #include <array>
 #include <cstdio>
 #include <cstring>
 
 #include "fixture.h"
 #include "platform/pc/screen.h"
-#include "textwin/tile.h"
 
 using namespace pc;
 
@@ -30,8 +31,9 @@ std::string Edge(int row, int left, int right) {
   std::string s;
   for (int c = left; c <= right; ++c) {
     const unsigned char ch = machine::state().cell(row - 1, c - 1).character;
-    s += ch == 0xCD ? '=' : ch == 0xD5 || ch == 0xB8 || ch == 0xD4 || ch == 0xBE ? '+'
-                                                                              : static_cast<char>(ch);
+    s += ch == 0xCD                                             ? '='
+         : ch == 0xD5 || ch == 0xB8 || ch == 0xD4 || ch == 0xBE ? '+'
+                                                                : static_cast<char>(ch);
   }
   return s;
 }
@@ -41,15 +43,15 @@ TEST_F(Frame, TitleAndFooterPlacement) {
     int left, right;
     const char* title;
     const char* footer;
-    const char* top_edge;     // as drawn, + for a corner, = for the edge
+    const char* top_edge;  // as drawn, + for a corner, = for the edge
     const char* bottom_edge;
     const char* title_after;  // the caller's buffer afterwards
   } cases[] = {
       {5, 22, " DRIVE ", " < ESC > abort ", "+==== DRIVE =====+", "+ < ESC > abort =+", " DRIVE "},
       {5, 22, "", "", "+================+", "+================+", ""},
-      {1, 6, "abcd", "abc", "+abcd+", "+abc=+", "abcd"},            // w - 2 fits between corners
-      {1, 6, "abcde", "abcdef", "+bcde+", "+bcde+", "abcde"},       // w - 1: first char covered
-      {1, 6, "abcdefgh", "ab", "+bcde+", "+=ab=+", "abcdef"},       // longer: cut to w in place
+      {1, 6, "abcd", "abc", "+abcd+", "+abc=+", "abcd"},       // w - 2 fits between corners
+      {1, 6, "abcde", "abcdef", "+bcde+", "+bcde+", "abcde"},  // w - 1: first char covered
+      {1, 6, "abcdefgh", "ab", "+bcde+", "+=ab=+", "abcdef"},  // longer: cut to w in place
       {10, 12, "xyz", "", "+y+", "+=+", "xyz"},
   };
   for (const Case& c : cases) {

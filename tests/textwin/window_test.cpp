@@ -57,9 +57,9 @@ struct Rect {
 
 TEST_F(WindowStack, RefusedRectangleChangesNothing) {
   const Rect refused[] = {
-      {1, 0, 10, 5, 20},  {1, 5, 26, 5, 20},  {1, 5, 10, 0, 20},  {1, 5, 10, 5, 81},
-      {0, 10, 5, 5, 20},  {0, 5, 10, 20, 5},  // inverted
-      {1, 5, 6, 5, 20},   {1, 5, 10, 5, 6},   // framed without an inside
+      {1, 0, 10, 5, 20}, {1, 5, 26, 5, 20}, {1, 5, 10, 0, 20},
+      {1, 5, 10, 5, 81}, {0, 10, 5, 5, 20}, {0, 5, 10, 20, 5},  // inverted
+      {1, 5, 6, 5, 20},  {1, 5, 10, 5, 6},                      // framed without an inside
   };
   Scribble();
   OddConsole();
@@ -191,16 +191,16 @@ TEST_F(WindowStack, MovePushesBackAtTheEdgesAndKeepsContent) {
     int top, bottom, left, right, row, column;
     int want_top, want_bottom, want_left, want_right;
   } cases[] = {
-      {2, 11, 5, 20, 20, 5, 16, 25, 5, 20},    // 10 rows to row 20
-      {2, 6, 1, 40, 2, 60, 2, 6, 41, 80},      // 40 columns to column 60
-      {10, 14, 30, 40, 3, 4, 3, 7, 4, 14},     // inside the screen
-      {10, 14, 30, 40, 0, -7, 1, 5, 1, 11},    // past the top and left: clamped
-      {1, 25, 1, 80, 9, 9, 1, 25, 1, 80},      // full screen cannot move
+      {2, 11, 5, 20, 20, 5, 16, 25, 5, 20},  // 10 rows to row 20
+      {2, 6, 1, 40, 2, 60, 2, 6, 41, 80},    // 40 columns to column 60
+      {10, 14, 30, 40, 3, 4, 3, 7, 4, 14},   // inside the screen
+      {10, 14, 30, 40, 0, -7, 1, 5, 1, 11},  // past the top and left: clamped
+      {1, 25, 1, 80, 9, 9, 1, 25, 1, 80},    // full screen cannot move
       {3, 5, 3, 5, 30000, 30000, 23, 25, 78, 80},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "move " << c.top << "," << c.left << " to " << c.row
-                                    << "," << c.column);
+    SCOPED_TRACE(testing::Message()
+                 << "move " << c.top << "," << c.left << " to " << c.row << "," << c.column);
     machine::reset();
     Scribble();
     const Screen before = Snapshot();
@@ -307,8 +307,8 @@ struct Model {
 };
 
 std::vector<machine::Cell> ReadImage(const Rect& r) {
-  std::vector<unsigned char> raw(static_cast<std::size_t>((r.bottom - r.top + 1) *
-                                                          (r.right - r.left + 1) * 2));
+  std::vector<unsigned char> raw(
+      static_cast<std::size_t>((r.bottom - r.top + 1) * (r.right - r.left + 1) * 2));
   gettext(r.left, r.top, r.right, r.bottom, raw.data());
   std::vector<machine::Cell> cells;
   for (std::size_t i = 0; i < raw.size(); i += 2) cells.push_back({raw[i], raw[i + 1]});
@@ -361,18 +361,19 @@ TEST_F(WindowStack, RandomSequencesRestoreExactlyWhatWasUnder) {
         for (std::size_t i = 0; i < text.size(); ++i) {
           const int sx = t.inner_left() + x - 1 + static_cast<int>(i) - t.r.left;
           const int sy = t.inner_top() + y - 1 - t.r.top;
-          t.image[static_cast<std::size_t>(sy * width + sx)] =
-              machine::Cell{static_cast<std::uint8_t>(text[i]),
-                            static_cast<std::uint8_t>(t.text_attribute)};
+          t.image[static_cast<std::size_t>(sy * width + sx)] = machine::Cell{
+              static_cast<std::uint8_t>(text[i]), static_cast<std::uint8_t>(t.text_attribute)};
         }
         m.column = x + static_cast<int>(text.size());
         m.row = y;
       } else if (op <= 6) {
-        const std::size_t i = static_cast<std::size_t>(pick(0, static_cast<int>(m.stack.size()) - 1));
+        const std::size_t i =
+            static_cast<std::size_t>(pick(0, static_cast<int>(m.stack.size()) - 1));
         ASSERT_EQ(WindowActive(m.stack[i].handle), m.stack[i].handle);
         m.Raise(i);
       } else if (op == 7) {
-        const std::size_t i = static_cast<std::size_t>(pick(0, static_cast<int>(m.stack.size()) - 1));
+        const std::size_t i =
+            static_cast<std::size_t>(pick(0, static_cast<int>(m.stack.size()) - 1));
         const int row = pick(-2, 27), column = pick(-2, 82);
         WindowMove(m.stack[i].handle, row, column);
         m.Raise(i);
@@ -390,7 +391,8 @@ TEST_F(WindowStack, RandomSequencesRestoreExactlyWhatWasUnder) {
         m.stack.back().saved_column = m.column;
         m.stack.back().saved_row = m.row;
       } else {
-        const std::size_t i = static_cast<std::size_t>(pick(0, static_cast<int>(m.stack.size()) - 1));
+        const std::size_t i =
+            static_cast<std::size_t>(pick(0, static_cast<int>(m.stack.size()) - 1));
         WindowClose(m.stack[i].handle);
         m.Raise(i);
         m.stack.pop_back();

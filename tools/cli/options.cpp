@@ -4,15 +4,14 @@
 #include <cstdio>
 #include <utility>
 
-#include "quotes/series.h"
-
 #include "platform/pc/escape.h"
+#include "quotes/series.h"
 
 namespace cli {
 
 bool is_option(std::string_view arg, std::string_view name) {
-  return arg == name ||
-         (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=');
+  return arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
+                         arg[name.size()] == '=');
 }
 
 bool take_value(std::string_view name, int argc, const char* const* argv, int* index,

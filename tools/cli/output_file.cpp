@@ -9,10 +9,10 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <set>
 #include <cstring>
 #include <optional>
 #include <random>
+#include <set>
 
 namespace cli {
 
@@ -67,12 +67,14 @@ bool identity_of(const std::string& path, Identity* id) {
   return true;
 }
 bool same_file(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   // Not both there yet: the same name in the same folder.
   Identity ia, ib;
-  return identity_of(a, &ia) && identity_of(b, &ib) && ia.dev == ib.dev && ia.ino == ib.ino && ia.name == ib.name;
+  return identity_of(a, &ia) && identity_of(b, &ib) && ia.dev == ib.dev && ia.ino == ib.ino &&
+         ia.name == ib.name;
 }
 
 const char* kind_of(mode_t mode) {
@@ -108,22 +110,25 @@ class TempGuard {
     struct sigaction action {};
     action.sa_handler = remove_temp_and_end;
     sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], &action, &old_[i]);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+      ::sigaction(kEndingSignals[i], &action, &old_[i]);
   }
   ~TempGuard() {
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], &old_[i], nullptr);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+      ::sigaction(kEndingSignals[i], &old_[i], nullptr);
     temp_folder.store(-1);
   }
   TempGuard(const TempGuard&) = delete;
   TempGuard& operator=(const TempGuard&) = delete;
 
  private:
-  struct sigaction old_[std::size(kEndingSignals)] {};
+  struct sigaction old_[std::size(kEndingSignals)]{};
 };
 
 class FolderFd {
  public:
-  explicit FolderFd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  explicit FolderFd(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
   ~FolderFd() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -187,8 +192,8 @@ std::string identity_key(const std::string& path) {
 
 }  // namespace
 
-bool check_output(const std::string& given, const std::string& input, const std::vector<std::string>& earlier,
-                  std::string* target, std::string* why) {
+bool check_output(const std::string& given, const std::string& input,
+                  const std::vector<std::string>& earlier, std::string* target, std::string* why) {
   if (!check_target(given, target, why)) return false;
   if (*target == kStandardOutput) return true;
   if (same_file(*target, input)) {
@@ -226,8 +231,8 @@ bool check_outputs(const std::vector<std::string>& inputs, std::vector<std::stri
   return true;
 }
 
-bool write_output(const std::string& target, const std::function<bool(std::FILE*, std::string*)>& write,
-                  std::string* why) {
+bool write_output(const std::string& target,
+                  const std::function<bool(std::FILE*, std::string*)>& write, std::string* why) {
   if (target == kStandardOutput) {
     std::string reason;
     if (!write(stdout, &reason)) {

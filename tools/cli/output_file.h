@@ -16,8 +16,8 @@ inline constexpr char kStandardOutput[] = "-";
 // name may not be written: a folder, a device or any other file that is not regular, a
 // file nobody may write, the quote file `input` itself (by any name), or a file that
 // one of `earlier` (targets already accepted) names too.
-bool check_output(const std::string& given, const std::string& input, const std::vector<std::string>& earlier,
-                  std::string* target, std::string* why);
+bool check_output(const std::string& given, const std::string& input,
+                  const std::vector<std::string>& earlier, std::string* target, std::string* why);
 
 // check_output for many outputs at once: each one against every input and every other
 // output, in time that grows with their number. Each of *outputs becomes its target;
@@ -29,7 +29,7 @@ bool check_outputs(const std::vector<std::string>& inputs, std::vector<std::stri
 // that is renamed over it at the end; the temporary file goes on every way out, an
 // ending signal included. The new file takes the mode the user's umask gives. False,
 // with the reason in *why, when it could not be written; the old file is then as it was.
-bool write_output(const std::string& target, const std::function<bool(std::FILE*, std::string*)>& write,
-                  std::string* why);
+bool write_output(const std::string& target,
+                  const std::function<bool(std::FILE*, std::string*)>& write, std::string* why);
 
 }  // namespace cli

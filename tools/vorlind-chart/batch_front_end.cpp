@@ -27,7 +27,8 @@ void BatchFrontEnd::restore(std::string_view closing_text) {
   while (!text.empty()) {
     std::size_t end = text.find_first_of("\r\n");
     std::string_view line = text.substr(0, end);
-    if (!line.empty()) std::fprintf(stderr, "vorlind-chart: %.*s\n", static_cast<int>(line.size()), line.data());
+    if (!line.empty())
+      std::fprintf(stderr, "vorlind-chart: %.*s\n", static_cast<int>(line.size()), line.data());
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }

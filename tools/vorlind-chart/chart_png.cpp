@@ -9,8 +9,8 @@
 #include "platform/disk.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/graphics.h"
-#include "platform/pc/machine.h"
 #include "platform/pc/escape.h"
+#include "platform/pc/machine.h"
 #include "quotes/series.h"
 #include "tools/cli/output_file.h"
 
@@ -62,8 +62,10 @@ int write_charts(const std::string& price_png, const std::string& flow_png, int 
   if (!price_png.empty() && !write(price_png, scale)) return 1;
   if (flow_png.empty()) return 0;
   if (PlotFlow(NumberWeeks, data) == 0)
-    std::fprintf(stderr, "vorlind-chart: no flow to draw (every weekly flow is 0): %s shows the price chart alone\n",
-                 machine::escaped_text(flow_png).c_str());
+    std::fprintf(
+        stderr,
+        "vorlind-chart: no flow to draw (every weekly flow is 0): %s shows the price chart alone\n",
+        machine::escaped_text(flow_png).c_str());
   return write(flow_png, scale) ? 0 : 1;
 }
 

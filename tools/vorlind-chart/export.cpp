@@ -39,7 +39,10 @@ namespace {
 // no overlong form, no surrogate, nothing past U+10FFFF.
 std::size_t utf8_sequence(const unsigned char* p) {
   const unsigned char c = p[0];
-  const std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                             : c >= 0xE0 && c <= 0xEF ? 3
+                             : c >= 0xF0 && c <= 0xF4 ? 4
+                                                      : 0;
   if (length == 0) return 0;
   const unsigned least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
   unsigned code = c & (0x7F >> length);
@@ -103,13 +106,27 @@ std::string json_string(const char* bytes) {
   std::string out = "\"";
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
       default:
         if (c < 0x20 || c == 0x7F) {
           char escape[8];
@@ -141,8 +158,8 @@ std::string series_csv() {
 }
 
 std::string series_json() {
-  std::string out = "{\"name\":" + json_string(name_text().c_str()) + ",\"date\":" + json_string(ChartName) +
-                    ",\"purchase_price\":";
+  std::string out = "{\"name\":" + json_string(name_text().c_str()) +
+                    ",\"date\":" + json_string(ChartName) + ",\"purchase_price\":";
   append_number(out, PurchasePrice, "null");
   out += ",\"purchase_week\":" + std::to_string(PurchaseWeek) +
          ",\"number_weeks\":" + std::to_string(NumberWeeks) + ",\"weeks\":[";

@@ -97,7 +97,8 @@ int run_job(const Job& job, const Options& options) {
   const std::string& path = job.quote_file;
   std::string reason;
   daily::TableFile table;
-  if (!load_quote_file(path, options.window, options.table, &table, &reason)) return fail(path, reason);
+  if (!load_quote_file(path, options.window, options.table, &table, &reason))
+    return fail(path, reason);
   cli::print_table_notes("vorlind-chart", machine::escaped_text(path), table);
   if (WeeksTruncated && !table.table)
     std::fprintf(stderr,
@@ -105,7 +106,8 @@ int run_job(const Job& job, const Options& options) {
                  "out\n",
                  machine::escaped_text(path).c_str(), kMaxWeeks);
   if (NumberWeeks == 0)
-    return fail(path, options.window.any() ? "holds no week in the weeks asked for" : cli::no_week_reason(table));
+    return fail(path, options.window.any() ? "holds no week in the weeks asked for"
+                                           : cli::no_week_reason(table));
   if (!job.csv.empty() && !write_text(job.csv, series_csv())) return 1;
   if (!job.json.empty() && !write_text(job.json, series_json())) return 1;
   if (job.price_png.empty() && job.flow_png.empty()) return 0;

@@ -25,7 +25,8 @@ bool load_quote_file(const std::string& path, const WeekWindow& window, const cl
   pc::FILE* file = open_quote_file(path.c_str(), reason);
   if (file == nullptr) return false;
   const std::filesystem::path host(path);
-  const daily::LoadOptions names{table.table, table.name, host.stem().string(), host.filename().string()};
+  const daily::LoadOptions names{table.table, table.name, host.stem().string(),
+                                 host.filename().string()};
   if (!window.any()) {
     daily::LoadReport report;
     daily::LoadQuotes(file, names, &report);

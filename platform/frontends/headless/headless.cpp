@@ -21,12 +21,11 @@
 #include <deque>
 #include <string>
 
-#include "platform/pc/escape.h"
-#include "platform/pc/screen.h"
-
 #include "platform/console.h"
 #include "platform/frontends/front_ends.h"
 #include "platform/frontends/headless/key_script.h"
+#include "platform/pc/escape.h"
+#include "platform/pc/screen.h"
 
 namespace frontend {
 
@@ -51,7 +50,10 @@ class Headless final : public FrontEnd {
     screens_name_ = machine::escaped_text(screens);
     struct stat st {};
     const bool special = ::stat(screens, &st) == 0 && !S_ISREG(st.st_mode);
-    const int fd = special ? -1 : ::open(screens, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int fd =
+        special ? -1
+                : ::open(screens, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                         0666);
     const char* why = nullptr;
     if (special)
       why = "not a regular file";

@@ -11,7 +11,11 @@ std::string printable_closing_text(std::string_view in, bool utf8_locale) {
   std::size_t i = 0;
   while (i < in.size()) {
     const auto b0 = static_cast<unsigned char>(in[i]);
-    std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
+    std::size_t len = b0 < 0x80         ? 1
+                      : (b0 >> 5) == 6  ? 2
+                      : (b0 >> 4) == 14 ? 3
+                      : (b0 >> 3) == 30 ? 4
+                                        : 0;
     if (len == 0 || i + len > in.size()) {  // not UTF-8: skip the byte
       ++i;
       continue;
@@ -34,7 +38,8 @@ std::string printable_closing_text(std::string_view in, bool utf8_locale) {
       out.append(seq);
     } else {
       const int byte = machine::unicode_to_cp437(cp);
-      const Fallback f = fallback_glyph(byte < 0 ? static_cast<std::uint8_t>('?') : static_cast<std::uint8_t>(byte));
+      const Fallback f = fallback_glyph(byte < 0 ? static_cast<std::uint8_t>('?')
+                                                 : static_cast<std::uint8_t>(byte));
       out += f.acs ? '+' : f.ch;
     }
   }

@@ -27,16 +27,35 @@ struct CursesName {
 
 const std::vector<CursesName>& curses_names() {
   static const std::vector<CursesName> table = {
-      {KEY_UP, "Up"},       {KEY_DOWN, "Down"},   {KEY_LEFT, "Left"},  {KEY_RIGHT, "Right"},
-      {KEY_HOME, "Home"},   {KEY_END, "End"},     {KEY_PPAGE, "PgUp"}, {KEY_NPAGE, "PgDn"},
-      {KEY_IC, "Ins"},      {KEY_DC, "Del"},      {KEY_BTAB, "BTab"},
+      {KEY_UP, "Up"},
+      {KEY_DOWN, "Down"},
+      {KEY_LEFT, "Left"},
+      {KEY_RIGHT, "Right"},
+      {KEY_HOME, "Home"},
+      {KEY_END, "End"},
+      {KEY_PPAGE, "PgUp"},
+      {KEY_NPAGE, "PgDn"},
+      {KEY_IC, "Ins"},
+      {KEY_DC, "Del"},
+      {KEY_BTAB, "BTab"},
       // Keypad corners (terminals in application keypad mode) mean what the PC keypad meant.
-      {KEY_A1, "Home"},     {KEY_A3, "PgUp"},     {KEY_C1, "End"},     {KEY_C3, "PgDn"},
+      {KEY_A1, "Home"},
+      {KEY_A3, "PgUp"},
+      {KEY_C1, "End"},
+      {KEY_C3, "PgDn"},
       // VT220 Find and Select sit where Home and End are (xterm-vt220, some screen entries).
-      {KEY_FIND, "Home"},   {KEY_SELECT, "End"},
-      {KEY_F(1), "F1"},     {KEY_F(2), "F2"},     {KEY_F(3), "F3"},    {KEY_F(4), "F4"},
-      {KEY_F(5), "F5"},     {KEY_F(6), "F6"},     {KEY_F(7), "F7"},    {KEY_F(8), "F8"},
-      {KEY_F(9), "F9"},     {KEY_F(10), "F10"},
+      {KEY_FIND, "Home"},
+      {KEY_SELECT, "End"},
+      {KEY_F(1), "F1"},
+      {KEY_F(2), "F2"},
+      {KEY_F(3), "F3"},
+      {KEY_F(4), "F4"},
+      {KEY_F(5), "F5"},
+      {KEY_F(6), "F6"},
+      {KEY_F(7), "F7"},
+      {KEY_F(8), "F8"},
+      {KEY_F(9), "F9"},
+      {KEY_F(10), "F10"},
   };
   return table;
 }
@@ -44,48 +63,81 @@ const std::vector<CursesName>& curses_names() {
 // Final byte of a CSI or SS3 sequence without parameters.
 PcBytes letter_key(char final) {
   switch (final) {
-    case 'A': return extended("Up");
-    case 'B': return extended("Down");
-    case 'C': return extended("Right");
-    case 'D': return extended("Left");
-    case 'H': return extended("Home");
-    case 'F': return extended("End");
-    case 'Z': return extended("BTab");
-    default: return {};
+    case 'A':
+      return extended("Up");
+    case 'B':
+      return extended("Down");
+    case 'C':
+      return extended("Right");
+    case 'D':
+      return extended("Left");
+    case 'H':
+      return extended("Home");
+    case 'F':
+      return extended("End");
+    case 'Z':
+      return extended("BTab");
+    default:
+      return {};
   }
 }
 
 // CSI n ~ (VT220 style).
 PcBytes tilde_key(int n) {
   switch (n) {
-    case 1: case 7: return extended("Home");  // rxvt uses 7/8, screen and linux 1/4
-    case 4: case 8: return extended("End");
-    case 2: return extended("Ins");
-    case 3: return extended("Del");
-    case 5: return extended("PgUp");
-    case 6: return extended("PgDn");
-    case 11: return extended("F1");
-    case 12: return extended("F2");
-    case 13: return extended("F3");
-    case 14: return extended("F4");
-    case 15: return extended("F5");
-    case 17: return extended("F6");
-    case 18: return extended("F7");
-    case 19: return extended("F8");
-    case 20: return extended("F9");
-    case 21: return extended("F10");
-    default: return {};
+    case 1:
+    case 7:
+      return extended("Home");  // rxvt uses 7/8, screen and linux 1/4
+    case 4:
+    case 8:
+      return extended("End");
+    case 2:
+      return extended("Ins");
+    case 3:
+      return extended("Del");
+    case 5:
+      return extended("PgUp");
+    case 6:
+      return extended("PgDn");
+    case 11:
+      return extended("F1");
+    case 12:
+      return extended("F2");
+    case 13:
+      return extended("F3");
+    case 14:
+      return extended("F4");
+    case 15:
+      return extended("F5");
+    case 17:
+      return extended("F6");
+    case 18:
+      return extended("F7");
+    case 19:
+      return extended("F8");
+    case 20:
+      return extended("F9");
+    case 21:
+      return extended("F10");
+    default:
+      return {};
   }
 }
 
 PcBytes ss3_key(char final) {
   switch (final) {
-    case 'P': return extended("F1");
-    case 'Q': return extended("F2");
-    case 'R': return extended("F3");
-    case 'S': return extended("F4");
-    case 'M': return {13};  // keypad Enter in application mode
-    default: return letter_key(final);
+    case 'P':
+      return extended("F1");
+    case 'Q':
+      return extended("F2");
+    case 'R':
+      return extended("F3");
+    case 'S':
+      return extended("F4");
+    case 'M':
+      return {13};  // keypad Enter in application mode
+    default:
+      return letter_key(final);
   }
 }
 
@@ -106,7 +158,8 @@ EscapeResult decode_csi(std::string_view in, bool more_may_come) {
     if (i + 1 >= in.size()) return cut(in.size(), more_may_come);
     const char f = in[i + 1];
     static constexpr std::array<std::string_view, 5> kLinuxF = {"F1", "F2", "F3", "F4", "F5"};
-    if (f >= 'A' && f <= 'E') return done(i + 2, extended(kLinuxF[static_cast<std::size_t>(f - 'A')]));
+    if (f >= 'A' && f <= 'E')
+      return done(i + 2, extended(kLinuxF[static_cast<std::size_t>(f - 'A')]));
     return done(i + 2);
   }
   if (i < in.size() && in[i] == 'M') {  // X10 mouse report: three raw bytes follow
@@ -165,8 +218,8 @@ PcBytes pc_bytes_for_curses(int code) {
 
 PcBytes pc_bytes_for_char(char32_t c) {
   if (c == '\r' || c == '\n') return {13};  // Ctrl-J, or a terminal left in nl mode
-  if (c == 127) return {8};                  // most terminals send DEL for Backspace
-  if (c == 0) return {};                     // Ctrl-@ would look like an extended-key prefix
+  if (c == 127) return {8};                 // most terminals send DEL for Backspace
+  if (c == 0) return {};                    // Ctrl-@ would look like an extended-key prefix
   if (c < 0x20) return {static_cast<std::uint8_t>(c)};
   const int b = machine::unicode_to_cp437(c);
   if (b <= 0) return {};
@@ -178,25 +231,34 @@ EscapeResult decode_escape(std::string_view in, bool more_may_come) {
   if (in.size() == 1) return more_may_come ? cut(1, true) : done(1, {kEscape});
   const char second = in[1];
   switch (second) {
-    case '\x1b': return done(1, {kEscape});  // Escape pressed twice: the first is a key
-    case '[': return decode_csi(in, more_may_come);
+    case '\x1b':
+      return done(1, {kEscape});  // Escape pressed twice: the first is a key
+    case '[':
+      return decode_csi(in, more_may_come);
     case 'O':
       if (in.size() < 3) return cut(in.size(), more_may_come);
       return done(3, ss3_key(in[2]));
-    case ']': case 'P': case '_': case '^': case 'X': return decode_string(in, more_may_come);
-    case '\t': return done(2, extended("BTab"));  // linux console Shift-Tab
-    default: return done(2);                      // Alt with a key: not a PC key we use
+    case ']':
+    case 'P':
+    case '_':
+    case '^':
+    case 'X':
+      return decode_string(in, more_may_come);
+    case '\t':
+      return done(2, extended("BTab"));  // linux console Shift-Tab
+    default:
+      return done(2);  // Alt with a key: not a PC key we use
   }
 }
 
 const std::vector<RawKey>& common_variants() {
   static const std::vector<RawKey> table = {
-      {"\x1b[A", KEY_UP},    {"\x1b[B", KEY_DOWN},  {"\x1b[C", KEY_RIGHT}, {"\x1b[D", KEY_LEFT},
-      {"\x1bOA", KEY_UP},    {"\x1bOB", KEY_DOWN},  {"\x1bOC", KEY_RIGHT}, {"\x1bOD", KEY_LEFT},
-      {"\x1b[H", KEY_HOME},  {"\x1b[F", KEY_END},   {"\x1bOH", KEY_HOME},  {"\x1bOF", KEY_END},
-      {"\x1b[1~", KEY_HOME}, {"\x1b[4~", KEY_END},  {"\x1b[7~", KEY_HOME}, {"\x1b[8~", KEY_END},
-      {"\x1b[5~", KEY_PPAGE}, {"\x1b[6~", KEY_NPAGE}, {"\x1b[2~", KEY_IC}, {"\x1b[3~", KEY_DC},
-      {"\x1b[Z", KEY_BTAB},  {"\x1bOP", KEY_F(1)},  {"\x1b[11~", KEY_F(1)}, {"\x1b[[A", KEY_F(1)},
+      {"\x1b[A", KEY_UP},     {"\x1b[B", KEY_DOWN},   {"\x1b[C", KEY_RIGHT},  {"\x1b[D", KEY_LEFT},
+      {"\x1bOA", KEY_UP},     {"\x1bOB", KEY_DOWN},   {"\x1bOC", KEY_RIGHT},  {"\x1bOD", KEY_LEFT},
+      {"\x1b[H", KEY_HOME},   {"\x1b[F", KEY_END},    {"\x1bOH", KEY_HOME},   {"\x1bOF", KEY_END},
+      {"\x1b[1~", KEY_HOME},  {"\x1b[4~", KEY_END},   {"\x1b[7~", KEY_HOME},  {"\x1b[8~", KEY_END},
+      {"\x1b[5~", KEY_PPAGE}, {"\x1b[6~", KEY_NPAGE}, {"\x1b[2~", KEY_IC},    {"\x1b[3~", KEY_DC},
+      {"\x1b[Z", KEY_BTAB},   {"\x1bOP", KEY_F(1)},   {"\x1b[11~", KEY_F(1)}, {"\x1b[[A", KEY_F(1)},
   };
   return table;
 }

@@ -12,7 +12,8 @@ namespace {
 constexpr std::size_t kChunk = 4096;  // kitty's limit for one escape's payload
 
 std::string base64(const unsigned char* data, std::size_t n) {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   out.reserve((n + 2) / 3 * 4);
   std::size_t i = 0;
@@ -42,13 +43,15 @@ std::string encode_kitty(const Indexed& image, const Palette& palette, int colum
   std::string png;
   if (!gfx::encode_png(image.pixels.data(), image.width, image.width, image.height, palette, png))
     return out;
-  const std::string payload = base64(reinterpret_cast<const unsigned char*>(png.data()), png.size());
+  const std::string payload =
+      base64(reinterpret_cast<const unsigned char*>(png.data()), png.size());
   for (std::size_t at = 0; at < payload.size(); at += kChunk) {
     const bool last = at + kChunk >= payload.size();
     out += "\x1b_G";
     if (at == 0) {
       out += "a=T,f=100,q=2,C=1";
-      if (columns > 0 && rows > 0) out += ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows);
+      if (columns > 0 && rows > 0)
+        out += ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows);
       out += ',';
     }
     out += last ? "m=0;" : "m=1;";

@@ -15,9 +15,12 @@ int ansi_of_pc(int pc_colour) {
 
 int pair_count(Scheme scheme) {
   switch (scheme) {
-    case Scheme::sixteen: return 128;
-    case Scheme::eight: return 63;
-    case Scheme::mono: return 0;
+    case Scheme::sixteen:
+      return 128;
+    case Scheme::eight:
+      return 63;
+    case Scheme::mono:
+      return 0;
   }
   return 0;
 }
@@ -75,30 +78,94 @@ Style style_for(std::uint8_t attribute, Scheme scheme) {
 Fallback fallback_glyph(std::uint8_t b) {
   // Line drawing, single and double alike (curses has one set).
   switch (b) {
-    case 0xB3: case 0xBA: return {true, 'x'};
-    case 0xC4: case 0xCD: return {true, 'q'};
-    case 0xDA: case 0xC9: case 0xD5: case 0xD6: return {true, 'l'};
-    case 0xBF: case 0xBB: case 0xB8: case 0xB7: return {true, 'k'};
-    case 0xC0: case 0xC8: case 0xD4: case 0xD3: return {true, 'm'};
-    case 0xD9: case 0xBC: case 0xBE: case 0xBD: return {true, 'j'};
-    case 0xC3: case 0xCC: case 0xC6: case 0xC7: return {true, 't'};
-    case 0xB4: case 0xB9: case 0xB5: case 0xB6: return {true, 'u'};
-    case 0xC2: case 0xCB: case 0xD1: case 0xD2: return {true, 'w'};
-    case 0xC1: case 0xCA: case 0xCF: case 0xD0: return {true, 'v'};
-    case 0xC5: case 0xCE: case 0xD8: case 0xD7: return {true, 'n'};
-    case 0xB0: case 0xB1: case 0xB2: return {true, 'a'};
-    case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: return {true, '0'};
-    case 0x18: return {true, '-'};
-    case 0x19: return {true, '.'};
-    case 0x1A: case 0x10: return {true, '+'};
-    case 0x1B: case 0x11: return {true, ','};
-    case 0xF8: return {true, 'f'};
-    case 0xF1: return {true, 'g'};
-    case 0xF3: return {true, 'y'};
-    case 0xF2: return {true, 'z'};
-    case 0xE3: return {true, '{'};
-    case 0xFE: case 0x07: case 0xF9: case 0xFA: return {true, '~'};
-    default: break;
+    case 0xB3:
+    case 0xBA:
+      return {true, 'x'};
+    case 0xC4:
+    case 0xCD:
+      return {true, 'q'};
+    case 0xDA:
+    case 0xC9:
+    case 0xD5:
+    case 0xD6:
+      return {true, 'l'};
+    case 0xBF:
+    case 0xBB:
+    case 0xB8:
+    case 0xB7:
+      return {true, 'k'};
+    case 0xC0:
+    case 0xC8:
+    case 0xD4:
+    case 0xD3:
+      return {true, 'm'};
+    case 0xD9:
+    case 0xBC:
+    case 0xBE:
+    case 0xBD:
+      return {true, 'j'};
+    case 0xC3:
+    case 0xCC:
+    case 0xC6:
+    case 0xC7:
+      return {true, 't'};
+    case 0xB4:
+    case 0xB9:
+    case 0xB5:
+    case 0xB6:
+      return {true, 'u'};
+    case 0xC2:
+    case 0xCB:
+    case 0xD1:
+    case 0xD2:
+      return {true, 'w'};
+    case 0xC1:
+    case 0xCA:
+    case 0xCF:
+    case 0xD0:
+      return {true, 'v'};
+    case 0xC5:
+    case 0xCE:
+    case 0xD8:
+    case 0xD7:
+      return {true, 'n'};
+    case 0xB0:
+    case 0xB1:
+    case 0xB2:
+      return {true, 'a'};
+    case 0xDB:
+    case 0xDC:
+    case 0xDD:
+    case 0xDE:
+    case 0xDF:
+      return {true, '0'};
+    case 0x18:
+      return {true, '-'};
+    case 0x19:
+      return {true, '.'};
+    case 0x1A:
+    case 0x10:
+      return {true, '+'};
+    case 0x1B:
+    case 0x11:
+      return {true, ','};
+    case 0xF8:
+      return {true, 'f'};
+    case 0xF1:
+      return {true, 'g'};
+    case 0xF3:
+      return {true, 'y'};
+    case 0xF2:
+      return {true, 'z'};
+    case 0xE3:
+      return {true, '{'};
+    case 0xFE:
+    case 0x07:
+    case 0xF9:
+    case 0xFA:
+      return {true, '~'};
+    default:
+      break;
   }
   if (b == 0 || b == 0xFF) return {false, ' '};
   if (b >= 0x20 && b < 0x7F) return {false, static_cast<char>(b)};
@@ -106,15 +173,24 @@ Fallback fallback_glyph(std::uint8_t b) {
   static constexpr char kLatin[] = "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?";
   if (b >= 0x80 && b <= 0xA8) return {false, kLatin[b - 0x80]};
   switch (b) {
-    case 0x1E: return {false, '^'};
-    case 0x1F: return {false, 'v'};
-    case 0x12: return {false, '|'};
-    case 0x1D: return {false, '-'};
-    case 0xE1: return {false, 'B'};
-    case 0xE6: return {false, 'u'};
-    case 0xF6: return {false, '/'};
-    case 0xFD: return {false, '2'};
-    default: return {false, (b < 0x20 || b == 0x7F) ? '*' : '?'};
+    case 0x1E:
+      return {false, '^'};
+    case 0x1F:
+      return {false, 'v'};
+    case 0x12:
+      return {false, '|'};
+    case 0x1D:
+      return {false, '-'};
+    case 0xE1:
+      return {false, 'B'};
+    case 0xE6:
+      return {false, 'u'};
+    case 0xF6:
+      return {false, '/'};
+    case 0xFD:
+      return {false, '2'};
+    default:
+      return {false, (b < 0x20 || b == 0x7F) ? '*' : '?'};
   }
 }
 
@@ -165,7 +241,8 @@ TextPlacement place_text(const machine::State& pc, int lines, int cols) {
   return p;
 }
 
-ImageBox image_box(int cols, int rows, int cell_w, int cell_h, int max_w, int max_h, int height_step) {
+ImageBox image_box(int cols, int rows, int cell_w, int cell_h, int max_w, int max_h,
+                   int height_step) {
   ImageBox b;
   cell_w = std::max(cell_w, 1);
   cell_h = std::max(cell_h, 1);

@@ -13,12 +13,12 @@ namespace frontend::term {
 enum class Scheme { sixteen, eight, mono };
 
 struct Style {
-  int pair = 0;          // curses colour pair (0 in mono)
+  int pair = 0;  // curses colour pair (0 in mono)
   bool bold = false;
   bool blink = false;
   bool reverse = false;
   bool underline = false;
-  bool blank = false;    // draw a space instead of the glyph (invisible text)
+  bool blank = false;  // draw a space instead of the glyph (invisible text)
 };
 
 Style style_for(std::uint8_t attribute, Scheme scheme);
@@ -42,10 +42,10 @@ Fallback fallback_glyph(std::uint8_t byte);
 
 // The rows and offsets of the text screen on a terminal of lines x cols.
 struct TextPlacement {
-  bool too_small = false;   // below 80 x 24: show the notice instead
-  int first_row = 0;        // first PC row shown (1 drops the top row on 24 lines)
+  bool too_small = false;  // below 80 x 24: show the notice instead
+  int first_row = 0;       // first PC row shown (1 drops the top row on 24 lines)
   int shown_rows = machine::kRows;
-  int top = 0, left = 0;    // terminal position of the first shown cell
+  int top = 0, left = 0;  // terminal position of the first shown cell
 };
 TextPlacement place_text(const machine::State& pc, int lines, int cols);
 
@@ -61,11 +61,12 @@ int first_row_on_24_lines(const machine::State& pc);
 // scroll), within max_w x max_h pixels when those are > 0, height a multiple of
 // height_step; centred. Pixel sizes are those of the image to send.
 struct ImageBox {
-  int width = 0, height = 0;       // pixels
-  int column = 0, row = 0;         // top-left cell, 0-based
-  int columns = 0, rows = 0;       // cells covered
+  int width = 0, height = 0;  // pixels
+  int column = 0, row = 0;    // top-left cell, 0-based
+  int columns = 0, rows = 0;  // cells covered
 };
-ImageBox image_box(int cols, int rows, int cell_w, int cell_h, int max_w, int max_h, int height_step);
+ImageBox image_box(int cols, int rows, int cell_w, int cell_h, int max_w, int max_h,
+                   int height_step);
 
 // Cells for symbol art: the same 4:3 shape in cells of cell_w x cell_h pixels.
 ImageBox symbol_box(int cols, int rows, int cell_w, int cell_h);

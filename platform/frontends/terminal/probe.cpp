@@ -61,9 +61,10 @@ Replies parse_replies(std::string_view in) {
         const std::string_view params = in.substr(i + 3, j - i - 3);
         if (in[j] == 'c') {
           ++r.da1;
-          if (has_param(params.substr(params.find(';') == std::string_view::npos ? params.size()
-                                                                                  : params.find(';') + 1),
-                        4))
+          if (has_param(
+                  params.substr(params.find(';') == std::string_view::npos ? params.size()
+                                                                           : params.find(';') + 1),
+                  4))
             r.sixel = true;
         } else if (param_at(params, 0) == 2 && param_at(params, 1) == 0) {
           r.sixel_width = param_at(params, 2);
@@ -78,7 +79,8 @@ Replies parse_replies(std::string_view in) {
       const std::size_t end = in.find("\x1b\\", i + 3);
       if (end != std::string_view::npos) {
         const std::string_view body = in.substr(i + 3, end - i - 3);
-        if (body.find("i=31") != std::string_view::npos && body.find(";OK") != std::string_view::npos)
+        if (body.find("i=31") != std::string_view::npos &&
+            body.find(";OK") != std::string_view::npos)
           r.kitty = true;
         i = end + 2;
         continue;
@@ -115,7 +117,8 @@ Replies ask_terminal(int in_fd, int out_fd, std::string_view query, int timeout_
   for (;;) {
     // The DA1 reply is the last one: every terminal answers it after the others.
     if (got.find('c') != std::string::npos && parse_replies(got).da1 > 0) break;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd p{in_fd, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(left.count()));

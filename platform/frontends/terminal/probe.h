@@ -8,10 +8,10 @@ namespace frontend::term {
 
 // What came back. Bytes that were no reply (keys typed meanwhile) are kept in `other`.
 struct Replies {
-  int da1 = 0;               // primary device attribute replies seen (our end marker)
-  bool sixel = false;        // DA1 listed 4
-  bool kitty = false;        // kitty answered OK to the graphics query
-  int sixel_width = 0;       // XTSMGRAPHICS: largest sixel image the terminal accepts
+  int da1 = 0;          // primary device attribute replies seen (our end marker)
+  bool sixel = false;   // DA1 listed 4
+  bool kitty = false;   // kitty answered OK to the graphics query
+  int sixel_width = 0;  // XTSMGRAPHICS: largest sixel image the terminal accepts
   int sixel_height = 0;
   std::string other;
 };

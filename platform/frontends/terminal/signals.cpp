@@ -20,15 +20,15 @@ constexpr int kEndingCount = sizeof kEnding / sizeof kEnding[0];
 
 struct Saved {
   bool caught = false;
-  struct sigaction ending[kEndingCount]{};
-  struct sigaction suspend{};
+  struct sigaction ending[kEndingCount] {};
+  struct sigaction suspend {};
 };
 Saved saved;
 
 void catch_unless_ignored(int sig, void (*handler)(int), struct sigaction* before) {
   sigaction(sig, nullptr, before);
   if (before->sa_handler == SIG_IGN) return;
-  struct sigaction sa{};
+  struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: the key wait should wake up
   sa.sa_handler = handler;
@@ -36,7 +36,7 @@ void catch_unless_ignored(int sig, void (*handler)(int), struct sigaction* befor
 }
 
 void default_action(int sig) {
-  struct sigaction sa{};
+  struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = SIG_DFL;
   sigaction(sig, &sa, nullptr);
@@ -50,7 +50,8 @@ void default_action(int sig) {
 
 void catch_signals() {
   if (saved.caught) return;
-  for (int i = 0; i < kEndingCount; ++i) catch_unless_ignored(kEnding[i], record_ending, &saved.ending[i]);
+  for (int i = 0; i < kEndingCount; ++i)
+    catch_unless_ignored(kEnding[i], record_ending, &saved.ending[i]);
   catch_unless_ignored(SIGTSTP, record_suspend, &saved.suspend);
   saved.caught = true;
 }
@@ -71,7 +72,7 @@ bool take_suspend() {
 }
 
 void stop_self() {
-  struct sigaction ours{};
+  struct sigaction ours {};
   sigaction(SIGTSTP, nullptr, &ours);
   default_action(SIGTSTP);
   raise(SIGTSTP);  // stopped here until fg

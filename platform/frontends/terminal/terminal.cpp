@@ -40,9 +40,9 @@
 #include <cstring>
 
 #include "platform/frontends/front_ends.h"
+#include "platform/frontends/terminal/closing_text.h"
 #include "platform/frontends/terminal/image.h"
 #include "platform/frontends/terminal/keys.h"
-#include "platform/frontends/terminal/closing_text.h"
 #include "platform/frontends/terminal/layout.h"
 #include "platform/frontends/terminal/probe.h"
 #include "platform/frontends/terminal/signals.h"
@@ -114,7 +114,9 @@ class Terminal final : public FrontEnd {
   void handle_signals(const machine::State& pc);
   void suspend(const machine::State& pc);
 
-  void push(machine::State& pc, const PcBytes& bytes) { pc.keys.insert(pc.keys.end(), bytes.begin(), bytes.end()); }
+  void push(machine::State& pc, const PcBytes& bytes) {
+    pc.keys.insert(pc.keys.end(), bytes.begin(), bytes.end());
+  }
   void push_raw(machine::State& pc, std::string_view raw);
   void read_escape(machine::State& pc);
 
@@ -152,13 +154,17 @@ bool Terminal::open(std::string* error) {
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
   const TermCheck check = check_terminfo(term);
-  if (!check.known) return fail("TERM=" + machine::escaped_text(term) + " is not a terminal type this system knows");
+  if (!check.known)
+    return fail("TERM=" + machine::escaped_text(term) +
+                " is not a terminal type this system knows");
   if (!check.can_move)
-    return fail("TERM=" + machine::escaped_text(term) + " cannot place the cursor, too limited for Vorlind");
+    return fail("TERM=" + machine::escaped_text(term) +
+                " cannot place the cursor, too limited for Vorlind");
 
   // Ours before newterm, so ncurses installs none of its own for these (it only
   // replaces default dispositions); its SIGWINCH handler gives us KEY_RESIZE.
-  title_ = TerminalTitle(title_strings(term, check.status_line, check.tsl.c_str(), check.fsl.c_str()));
+  title_ =
+      TerminalTitle(title_strings(term, check.status_line, check.tsl.c_str(), check.fsl.c_str()));
   catch_signals();
   screen_ = newterm(term, stdout, stdin);
   if (!screen_) {
@@ -193,7 +199,8 @@ bool Terminal::open(std::string* error) {
   }
   const int colours = check.colours;
   const char* colorterm = std::getenv("COLORTERM");
-  if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
+  if (colorterm &&
+      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
     symbol_colours_ = SymbolColours::truecolor;
   else if (colours >= 256)
     symbol_colours_ = SymbolColours::c256;
@@ -301,7 +308,8 @@ void Terminal::draw_notice() {
   erase();
   curs_set(0);
   char text[96];
-  std::snprintf(text, sizeof text, "Terminal is %dx%d; please enlarge it to at least 80x24.", COLS, LINES);
+  std::snprintf(text, sizeof text, "Terminal is %dx%d; please enlarge it to at least 80x24.", COLS,
+                LINES);
   mvaddstr(0, 0, text);
   refresh();
 }
@@ -316,7 +324,8 @@ void Terminal::probe() {
     image_mode_ = ImageMode::symbols;
     return;
   }
-  const Replies r = ask_terminal(STDIN_FILENO, STDOUT_FILENO, capability_query(true), kProbeTimeoutMs);
+  const Replies r =
+      ask_terminal(STDIN_FILENO, STDOUT_FILENO, capability_query(true), kProbeTimeoutMs);
   typeahead_ += r.other;
   image_mode_ = r.kitty ? ImageMode::kitty : r.sixel ? ImageMode::sixel : ImageMode::symbols;
 }
@@ -325,8 +334,8 @@ void Terminal::cell_pixels(int& cell_w, int& cell_h) const {
   winsize ws{};
   cell_w = 10;
   cell_h = 20;  // a 1:2 cell when the terminal does not say
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0 && ws.ws_col > 0 &&
-      ws.ws_row > 0) {
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0 &&
+      ws.ws_col > 0 && ws.ws_row > 0) {
     cell_w = std::max(1, ws.ws_xpixel / ws.ws_col);
     cell_h = std::max(1, ws.ws_ypixel / ws.ws_row);
   }
@@ -334,7 +343,8 @@ void Terminal::cell_pixels(int& cell_w, int& cell_h) const {
 
 void Terminal::draw_graphics(const machine::State& pc) {
   if (!probed_) probe();
-  if (image_mode_ == ImageMode::kitty && shown_ == Shown::graphics) write_all(STDOUT_FILENO, kKittyDeleteAll);
+  if (image_mode_ == ImageMode::kitty && shown_ == Shown::graphics)
+    write_all(STDOUT_FILENO, kKittyDeleteAll);
   // A blank screen that curses also believes blank; the clear is absolute, so the
   // cursor is at a known place, and in xterm it takes the old sixel pixels with it.
   clearok(curscr, TRUE);
@@ -454,7 +464,8 @@ void Terminal::wait_keys(machine::State& pc, int timeout_ms) {
     if (have) {
       wait = 0;  // take what is already there, then return
     } else if (timeout_ms >= 0) {
-      const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+      const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - start);
       wait = static_cast<int>(std::clamp<long long>(timeout_ms - spent.count(), 0, kSignalPollMs));
     }
     wtimeout(stdscr, wait);
@@ -499,7 +510,8 @@ void Terminal::handle_signals(const machine::State& pc) {
 }
 
 void Terminal::suspend(const machine::State& pc) {
-  if (shown_ == Shown::graphics && image_mode_ == ImageMode::kitty) write_all(STDOUT_FILENO, kKittyDeleteAll);
+  if (shown_ == Shown::graphics && image_mode_ == ImageMode::kitty)
+    write_all(STDOUT_FILENO, kKittyDeleteAll);
   endwin();
   std::fflush(stdout);
   write_all(STDOUT_FILENO, title_.restore());
@@ -518,14 +530,18 @@ void Terminal::suspend(const machine::State& pc) {
 void Terminal::restore(std::string_view closing_text) {
   if (open_) {
     open_ = false;
-    if (shown_ == Shown::graphics && image_mode_ == ImageMode::kitty) write_all(STDOUT_FILENO, kKittyDeleteAll);
+    if (shown_ == Shown::graphics && image_mode_ == ImageMode::kitty)
+      write_all(STDOUT_FILENO, kKittyDeleteAll);
     curs_set(1);
     endwin();
     // Without an alternate screen (vt100) the program's screen stays on the normal one,
     // the cursor on its last row: cleared, so that the closing text is not written over
     // the picker's bottom border.
-    if (const char* alternate = tigetstr("smcup"); alternate == nullptr || alternate == reinterpret_cast<char*>(-1)) {
-      if (const char* clear = tigetstr("clear"); clear != nullptr && clear != reinterpret_cast<char*>(-1)) putp(clear);
+    if (const char* alternate = tigetstr("smcup");
+        alternate == nullptr || alternate == reinterpret_cast<char*>(-1)) {
+      if (const char* clear = tigetstr("clear");
+          clear != nullptr && clear != reinterpret_cast<char*>(-1))
+        putp(clear);
     }
     std::fflush(stdout);
     write_all(STDOUT_FILENO, title_.restore());

@@ -1,10 +1,10 @@
 // The terminfo checks made before curses starts. Apart from the rest because <term.h>
 // defines a macro for every capability name (lines, columns, ...).
+#include "platform/frontends/terminal/terminfo.h"
+
 #include <curses.h>
 #include <term.h>
 #include <unistd.h>
-
-#include "platform/frontends/terminal/terminfo.h"
 
 namespace frontend::term {
 

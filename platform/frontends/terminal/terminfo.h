@@ -5,9 +5,9 @@
 namespace frontend::term {
 
 struct TermCheck {
-  bool known = false;     // an entry exists
-  bool can_move = false;  // it can place the cursor (cup)
-  int colours = -1;       // its colour count
+  bool known = false;        // an entry exists
+  bool can_move = false;     // it can place the cursor (cup)
+  int colours = -1;          // its colour count
   bool status_line = false;  // hs: the strings below set the title
   std::string tsl, fsl;      // to and from the status line; empty when absent
 };

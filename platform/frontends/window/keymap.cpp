@@ -18,24 +18,39 @@ struct SdlKey {
 
 // Scan codes are not written here: they come from the one PC key table by name.
 constexpr std::array<SdlKey, 31> kSdlKeys{{
-    {SDLK_F1, "F1", Group::function},        {SDLK_F2, "F2", Group::function},
-    {SDLK_F3, "F3", Group::function},        {SDLK_F4, "F4", Group::function},
-    {SDLK_F5, "F5", Group::function},        {SDLK_F6, "F6", Group::function},
-    {SDLK_F7, "F7", Group::function},        {SDLK_F8, "F8", Group::function},
-    {SDLK_F9, "F9", Group::function},        {SDLK_F10, "F10", Group::function},
-    {SDLK_HOME, "Home", Group::navigation},  {SDLK_UP, "Up", Group::navigation},
-    {SDLK_PAGEUP, "PgUp", Group::navigation}, {SDLK_LEFT, "Left", Group::navigation},
-    {SDLK_RIGHT, "Right", Group::navigation}, {SDLK_END, "End", Group::navigation},
-    {SDLK_DOWN, "Down", Group::navigation},  {SDLK_PAGEDOWN, "PgDn", Group::navigation},
-    {SDLK_INSERT, "Ins", Group::navigation}, {SDLK_DELETE, "Del", Group::navigation},
+    {SDLK_F1, "F1", Group::function},
+    {SDLK_F2, "F2", Group::function},
+    {SDLK_F3, "F3", Group::function},
+    {SDLK_F4, "F4", Group::function},
+    {SDLK_F5, "F5", Group::function},
+    {SDLK_F6, "F6", Group::function},
+    {SDLK_F7, "F7", Group::function},
+    {SDLK_F8, "F8", Group::function},
+    {SDLK_F9, "F9", Group::function},
+    {SDLK_F10, "F10", Group::function},
+    {SDLK_HOME, "Home", Group::navigation},
+    {SDLK_UP, "Up", Group::navigation},
+    {SDLK_PAGEUP, "PgUp", Group::navigation},
+    {SDLK_LEFT, "Left", Group::navigation},
+    {SDLK_RIGHT, "Right", Group::navigation},
+    {SDLK_END, "End", Group::navigation},
+    {SDLK_DOWN, "Down", Group::navigation},
+    {SDLK_PAGEDOWN, "PgDn", Group::navigation},
+    {SDLK_INSERT, "Ins", Group::navigation},
+    {SDLK_DELETE, "Del", Group::navigation},
     // The keypad is the cursor block while Num Lock is off; with it on, text input
     // brings the digits.
-    {SDLK_KP_7, "Home", Group::keypad},      {SDLK_KP_8, "Up", Group::keypad},
-    {SDLK_KP_9, "PgUp", Group::keypad},      {SDLK_KP_4, "Left", Group::keypad},
-    {SDLK_KP_6, "Right", Group::keypad},     {SDLK_KP_1, "End", Group::keypad},
-    {SDLK_KP_2, "Down", Group::keypad},      {SDLK_KP_3, "PgDn", Group::keypad},
-    {SDLK_KP_0, "Ins", Group::keypad},       {SDLK_KP_PERIOD, "Del", Group::keypad},
-    {SDLK_TAB, "BTab", Group::navigation},   // only with Shift; plain Tab is byte 9
+    {SDLK_KP_7, "Home", Group::keypad},
+    {SDLK_KP_8, "Up", Group::keypad},
+    {SDLK_KP_9, "PgUp", Group::keypad},
+    {SDLK_KP_4, "Left", Group::keypad},
+    {SDLK_KP_6, "Right", Group::keypad},
+    {SDLK_KP_1, "End", Group::keypad},
+    {SDLK_KP_2, "Down", Group::keypad},
+    {SDLK_KP_3, "PgDn", Group::keypad},
+    {SDLK_KP_0, "Ins", Group::keypad},
+    {SDLK_KP_PERIOD, "Del", Group::keypad},
+    {SDLK_TAB, "BTab", Group::navigation},  // only with Shift; plain Tab is byte 9
 }};
 
 constexpr bool all_names_known() {
@@ -61,13 +76,17 @@ PcKeyBytes pc_key_of(SDL_Keycode sym, std::uint16_t mod) {
   if (alt) return {};
   switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return ctrl ? PcKeyBytes{} : byte(13);
-    case SDLK_ESCAPE: return byte(27);
-    case SDLK_BACKSPACE: return ctrl ? PcKeyBytes{} : byte(8);
+    case SDLK_KP_ENTER:
+      return ctrl ? PcKeyBytes{} : byte(13);
+    case SDLK_ESCAPE:
+      return byte(27);
+    case SDLK_BACKSPACE:
+      return ctrl ? PcKeyBytes{} : byte(8);
     case SDLK_TAB:
       if (ctrl) return {};
       return shift ? extended("BTab") : byte(9);
-    default: break;
+    default:
+      break;
   }
   if (ctrl) {
     // Ctrl+letter is the control byte, as on the PC; it gives no text input.
@@ -88,7 +107,11 @@ std::vector<std::uint8_t> cp437_of_text(std::string_view utf8) {
   std::size_t at = 0;
   while (at < utf8.size()) {
     const auto lead = static_cast<unsigned char>(utf8[at]);
-    const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    const int extra = lead < 0x80             ? 0
+                      : (lead & 0xE0) == 0xC0 ? 1
+                      : (lead & 0xF0) == 0xE0 ? 2
+                      : (lead & 0xF8) == 0xF0 ? 3
+                                              : -1;
     if (extra < 0) {
       ++at;
       continue;

@@ -61,7 +61,8 @@ void resize(Picture& out, int width, int height) {
 
 bool text_blinks(const machine::State& pc) {
   if (cursor_lines(pc).last >= 0) return true;
-  return std::any_of(pc.cells.begin(), pc.cells.end(), [](const machine::Cell& c) { return (c.attribute & 0x80) != 0; });
+  return std::any_of(pc.cells.begin(), pc.cells.end(),
+                     [](const machine::Cell& c) { return (c.attribute & 0x80) != 0; });
 }
 
 void draw_text(const machine::State& pc, bool blink_on, Picture& out) {
@@ -76,7 +77,8 @@ void draw_text(const machine::State& pc, bool blink_on, Picture& out) {
       const bool shown = blink_on || (cell.attribute & 0x80) == 0;
       const bool has_cursor = blink_on && row == pc.cursor_row && column == pc.cursor_column;
       for (int y = 0; y < kGlyphHeight; ++y) {
-        std::uint32_t* line = &out.pixels[static_cast<std::size_t>((row * kGlyphHeight + y) * kTextWidth + column * kGlyphWidth)];
+        std::uint32_t* line = &out.pixels[static_cast<std::size_t>(
+            (row * kGlyphHeight + y) * kTextWidth + column * kGlyphWidth)];
         const bool cursor_line = has_cursor && y >= cursor.first && y <= cursor.last;
         const bool underline = shown && look.underline && y == kGlyphHeight - 1;
         for (int x = 0; x < kGlyphWidth; ++x)

@@ -9,8 +9,8 @@
 
 namespace frontend::window {
 
-inline constexpr int kTextWidth = machine::kColumns * 8;   // 640
-inline constexpr int kTextHeight = machine::kRows * 14;    // 350
+inline constexpr int kTextWidth = machine::kColumns * 8;  // 640
+inline constexpr int kTextHeight = machine::kRows * 14;   // 350
 
 // The colours of the sixteen text attributes, as the PC's text mode shows them.
 extern const std::array<std::uint32_t, 16> kTextColours;  // 0xAARRGGBB

@@ -56,7 +56,8 @@ constexpr int kQuitEscapes = 32;
 
 // Drivers that show a window someone can see; SDL falls back to "offscreen" silently.
 bool visible_driver(const char* driver) {
-  return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+  return driver != nullptr &&
+         (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
 // For the message when SDL opens none of them: "DISPLAY=:9", "WAYLAND_DISPLAY=wayland-0".
@@ -93,7 +94,8 @@ class Window final : public FrontEnd {
       std::string drivers;
       if (machine::env_set("DISPLAY")) drivers = "x11";
       if (machine::env_set("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
-      if (drivers.empty()) return fail(error, "no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+      if (drivers.empty())
+        return fail(error, "no display (DISPLAY and WAYLAND_DISPLAY are not set)");
       Sdl().SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     if (machine::env_set("DISPLAY")) window::ignore_messages_to_gone_windows();
@@ -194,7 +196,10 @@ class Window final : public FrontEnd {
     if (sdl_up) Sdl().Quit();
   }
 
-  bool blinking() const { return window_ != nullptr && shown_.mode == machine::VideoMode::text && window::text_blinks(shown_); }
+  bool blinking() const {
+    return window_ != nullptr && shown_.mode == machine::VideoMode::text &&
+           window::text_blinks(shown_);
+  }
 
   // Renders the machine as last presented into the texture and shows it.
   void draw() {
@@ -204,7 +209,8 @@ class Window final : public FrontEnd {
       window::draw_text(shown_, phase_on_, picture_);
     else
       window::draw_graphics(shown_, picture_);
-    if (texture_ == nullptr || texture_width_ != picture_.width || texture_height_ != picture_.height) {
+    if (texture_ == nullptr || texture_width_ != picture_.width ||
+        texture_height_ != picture_.height) {
       if (texture_ != nullptr) Sdl().DestroyTexture(texture_);
       texture_ = Sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, picture_.width, picture_.height);
@@ -235,7 +241,8 @@ class Window final : public FrontEnd {
         if (window_ != nullptr) Sdl().HideWindow(window_);  // gone for the user at once
         break;
       case SDL_KEYDOWN: {
-        const window::PcKeyBytes key = window::pc_key_of(event.key.keysym.sym, event.key.keysym.mod);
+        const window::PcKeyBytes key =
+            window::pc_key_of(event.key.keysym.sym, event.key.keysym.mod);
         push(pc, key.bytes.data(), static_cast<std::size_t>(key.count));
         break;
       }
@@ -245,8 +252,10 @@ class Window final : public FrontEnd {
         break;
       }
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN)
           if (window_ != nullptr) show();
         break;
       case SDL_RENDER_TARGETS_RESET:
@@ -256,7 +265,8 @@ class Window final : public FrontEnd {
         texture_ = nullptr;
         draw();
         break;
-      default: break;
+      default:
+        break;
     }
   }
 

@@ -1,15 +1,16 @@
 // Directory search, aliases resolved back, the current directory and the PATH search
 // on temporary trees.
+#include "platform/disk.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-#include "platform/disk.h"
 #include "platform/dos/host_file.h"
-#include "platform/pc/errors.h"
 #include "platform/dos/paths.h"
+#include "platform/pc/errors.h"
 #include "tests/platform/dos/tree.h"
 
 namespace {
@@ -41,10 +42,10 @@ TEST(FindFirst, AttributesOfEachKind) {
   t.link("sub", "todir");
   std::vector<Entry> got = list(t.dos("*.*"));
   std::vector<Entry> want = {
-      {".", 0x10},      {"..", 0x10},        {"git~", 0x10},
-      {"hidden~", 0x02}, {"hidro~", 0x02},   // dot files are hidden exactly, whatever their mode
-      {"locked.txt", 0x01}, {"plain.txt", 0x20}, {"ro", 0x10}, {"sub", 0x10},
-      {"todir", 0x10},  {"tofile", 0x20},    // links followed
+      {".", 0x10},          {"..", 0x10},        {"git~", 0x10},
+      {"hidden~", 0x02},    {"hidro~", 0x02},  // dot files are hidden exactly, whatever their mode
+      {"locked.txt", 0x01}, {"plain.txt", 0x20}, {"ro", 0x10},
+      {"sub", 0x10},        {"todir", 0x10},     {"tofile", 0x20},  // links followed
   };
   EXPECT_EQ(got, want);
 }
@@ -78,15 +79,22 @@ std::vector<std::string> host_order(const std::string& dir) {
 }
 
 TEST(FindFirst, ListingDoesNotDependOnTheHostOrder) {
-  // tmpfs lists a directory in reverse order of creation; ext4 in hash order, whatever the creation.
+  // tmpfs lists a directory in reverse order of creation; ext4 in hash order, whatever the
+  // creation.
   if (!std::filesystem::is_directory("/dev/shm")) GTEST_SKIP() << "no /dev/shm";
   Tree a("/dev/shm"), b("/dev/shm");
-  std::vector<std::string> files = {"acme-2023.txt", "acme_2023.txt", "zeta file.csv", "b.txt", "Quarterly-1.csv",
-                                    "quarterly-1.csv", "x"};
+  std::vector<std::string> files = {"acme-2023.txt",
+                                    "acme_2023.txt",
+                                    "zeta file.csv",
+                                    "b.txt",
+                                    "Quarterly-1.csv",
+                                    "quarterly-1.csv",
+                                    "x"};
   for (const auto& f : files) a.file(f);
   std::reverse(files.begin(), files.end());
   for (const auto& f : files) b.file(f);
-  if (host_order(a.root()) == host_order(b.root())) GTEST_SKIP() << "the host lists both in the same order";
+  if (host_order(a.root()) == host_order(b.root()))
+    GTEST_SKIP() << "the host lists both in the same order";
   EXPECT_EQ(list(a.dos("*.*")), list(b.dos("*.*")));
 }
 
@@ -98,7 +106,8 @@ TEST(FindFirst, PatternAndAttributeMask) {
   t.file("README");
   t.file(".secret.txt");
   t.dir("docs.txt");
-  EXPECT_EQ(names(list(t.dos("*.TXT"))), (std::vector<std::string>{"secret~.txt", "B.TXT", "a.txt", "docs.txt"}));
+  EXPECT_EQ(names(list(t.dos("*.TXT"))),
+            (std::vector<std::string>{"secret~.txt", "B.TXT", "a.txt", "docs.txt"}));
   // Without the directory and hidden bits asked for, only ordinary files.
   EXPECT_EQ(names(list(t.dos("*.txt"), 0)), (std::vector<std::string>{"B.TXT", "a.txt"}));
   EXPECT_EQ(names(list(t.dos("*"))), (std::vector<std::string>{".", "..", "README"}));
@@ -179,8 +188,8 @@ TEST(FindFirst, ListingFollowsEveryChange) {
 TEST(Aliases, ListedAndResolvedBack) {
   Tree t;
   // Names sharing their start, names sharing their end, and a pair sharing both.
-  const char* files[] = {"acme-2023.txt", "acme-2024.txt", "beta-2023.txt", "long name one.csv",
-                         "long-name-one.csv", "Data Report.txt"};
+  const char* files[] = {"acme-2023.txt",     "acme-2024.txt",     "beta-2023.txt",
+                         "long name one.csv", "long-name-one.csv", "Data Report.txt"};
   for (const char* f : files) t.file(f, std::string(f) + "\n");
   std::vector<Entry> got = list(t.dos("*.*"));
   ASSERT_EQ(got.size(), 2 + std::size(files));
@@ -199,7 +208,8 @@ TEST(Aliases, ListedAndResolvedBack) {
   EXPECT_NE(std::find(n.begin(), n.end(), "acm~2024.txt"), n.end());
   EXPECT_NE(std::find(n.begin(), n.end(), "bet~2023.txt"), n.end());
   EXPECT_NE(std::find(n.begin(), n.end(), "Dat~port.txt"), n.end());
-  EXPECT_EQ(std::find(n.begin(), n.end(), "lon~gone.csv"), n.end());  // shared: hashed forms instead
+  EXPECT_EQ(std::find(n.begin(), n.end(), "lon~gone.csv"),
+            n.end());                                               // shared: hashed forms instead
   EXPECT_EQ(first_line(t.dos("ACM~2023.TXT")), "acme-2023.txt\n");  // aliases are case-blind too
 }
 
@@ -301,7 +311,7 @@ TEST(SearchPath, WorkingDirectoryThenPathInOrder) {
   t.file("Two Bin/EGAVGA.BGI");
   t.file("Two Bin/cga.bgi");
   t.file("Two Bin/Att.Bgi");  // neither the name as asked nor its upper or lower case
-  t.dir("one/CGA.BGI");  // a directory of that name is no answer
+  t.dir("one/CGA.BGI");       // a directory of that name is no answer
   std::string old_path = getenv("PATH") ? getenv("PATH") : "";
   setenv("PATH", (t.host("none") + ":" + t.host("Two Bin") + ":" + t.host("one")).c_str(), 1);
   test::InDirectory in(t.host("cwd"));

@@ -16,19 +16,21 @@ TEST(Drives, VolumesFromTheMountTable) {
       "/dev/sdc1 /run/media/ann/USB\\040STICK vfat rw 0 0\n"
       "/dev/sdb1 /media/ann/DATA ext4 rw 0 0\n"
       "srv:/x /mnt/nfs nfs4 rw 0 0\n"
-      "/dev/sdb1 /media/ann/DATA ext4 rw 0 0\n"          // mounted twice: one letter
-      "tmpfs /run/media tmpfs rw 0 0\n"                   // the folder itself holds no volume
-      "/dev/sdd1 /mnt ext4 rw 0 0\n"                       // mounted on /mnt itself
-      "/dev/sde1 /mediaX/y ext4 rw 0 0\n"                  // only a look-alike prefix
+      "/dev/sdb1 /media/ann/DATA ext4 rw 0 0\n"  // mounted twice: one letter
+      "tmpfs /run/media tmpfs rw 0 0\n"          // the folder itself holds no volume
+      "/dev/sdd1 /mnt ext4 rw 0 0\n"             // mounted on /mnt itself
+      "/dev/sde1 /mediaX/y ext4 rw 0 0\n"        // only a look-alike prefix
       "/dev/sdf1 /home/ann/mnt ext4 rw 0 0\n"
       "broken-line-without-fields\n";
   EXPECT_EQ(dos::volumes_in_mount_table(table),
-            (std::vector<std::string>{"/media/ann/DATA", "/mnt", "/mnt/nfs", "/run/media/ann/USB STICK"}));
+            (std::vector<std::string>{"/media/ann/DATA", "/mnt", "/mnt/nfs",
+                                      "/run/media/ann/USB STICK"}));
 }
 
 TEST(Drives, AtMostTwentySixLetters) {
   std::string table;
-  for (int i = 0; i < 40; ++i) table += "/dev/x /mnt/v" + std::to_string(100 + i) + " ext4 rw 0 0\n";
+  for (int i = 0; i < 40; ++i)
+    table += "/dev/x /mnt/v" + std::to_string(100 + i) + " ext4 rw 0 0\n";
   auto volumes = dos::volumes_in_mount_table(table);
   ASSERT_EQ(volumes.size(), 23u);
   EXPECT_EQ(volumes.front(), "/mnt/v100");

@@ -13,16 +13,24 @@ TEST(DosName, WhatDosCouldHold) {
     const char* name;
     bool valid;
   } cases[] = {
-      {"A", true}, {"README", true}, {"readme.txt", true}, {"AcMe23.Csv", true}, {"12345678.123", true},
-      {"X~1.$$$", true}, {"{a}(b)!.@#%", true},
-      {"123456789", false},        // base too long
-      {"abc.defg", false},         // extension too long
-      {"a.b.c", false},            // several dots
-      {"notes.", false},           // empty extension
-      {".profile", false},         // empty base
-      {"my file", false},          // blank
-      {"a+b", false}, {"a,b", false}, {"a[1]", false}, {"a=b", false},
-      {"caf\xc3\xa9", false},      // bytes outside printable ASCII
+      {"A", true},
+      {"README", true},
+      {"readme.txt", true},
+      {"AcMe23.Csv", true},
+      {"12345678.123", true},
+      {"X~1.$$$", true},
+      {"{a}(b)!.@#%", true},
+      {"123456789", false},  // base too long
+      {"abc.defg", false},   // extension too long
+      {"a.b.c", false},      // several dots
+      {"notes.", false},     // empty extension
+      {".profile", false},   // empty base
+      {"my file", false},    // blank
+      {"a+b", false},
+      {"a,b", false},
+      {"a[1]", false},
+      {"a=b", false},
+      {"caf\xc3\xa9", false},  // bytes outside printable ASCII
       {"tab\there", false},
       {"", false},
   };
@@ -36,13 +44,13 @@ TEST(DosName, PlainAliasKeepsStartAndEnd) {
   } cases[] = {
       {"acme-2023.txt", "acm~2023.txt"},
       {"Quarterly Report 2024-03.csv", "Qua~4-03.csv"},
-      {"report.html", "report~.htm"},          // only the extension was too long
-      {"my file.txt", "myfile~.txt"},          // blank dropped
-      {".profile", "profile~"},                // a leading dot is no extension
-      {"archive.tar.gz", "arc~etar.gz"},       // inner dots dropped
+      {"report.html", "report~.htm"},     // only the extension was too long
+      {"my file.txt", "myfile~.txt"},     // blank dropped
+      {".profile", "profile~"},           // a leading dot is no extension
+      {"archive.tar.gz", "arc~etar.gz"},  // inner dots dropped
       {"notes.", "notes~"},
       {"caf\xc3\xa9.txt", "caf~.txt"},
-      {"\xc3\xa9\xc3\xa9.txt", ""},            // nothing usable: hashed form only
+      {"\xc3\xa9\xc3\xa9.txt", ""},  // nothing usable: hashed form only
   };
   for (const Case& c : cases) EXPECT_EQ(dos::plain_alias(c.name), c.alias) << c.name;
 }
@@ -67,12 +75,12 @@ std::vector<std::string> shown(std::vector<std::string> names) {
 
 TEST(DosName, ShownNamesPerDirectory) {
   // Sorted input: acme-2023.txt, acme_2023.txt, data.csv, report-final.pdf, summary-final.pdf
-  std::vector<std::string> s = shown({"acme-2023.txt", "acme_2023.txt", "data.csv", "report-final.pdf",
-                                      "summary-final.pdf"});
-  EXPECT_EQ(s[2], "data.csv");                      // 8.3 as it is
-  EXPECT_EQ(s[3], "rep~inal.pdf");                  // same end, different start: plain
+  std::vector<std::string> s = shown(
+      {"acme-2023.txt", "acme_2023.txt", "data.csv", "report-final.pdf", "summary-final.pdf"});
+  EXPECT_EQ(s[2], "data.csv");      // 8.3 as it is
+  EXPECT_EQ(s[3], "rep~inal.pdf");  // same end, different start: plain
   EXPECT_EQ(s[4], "sum~inal.pdf");
-  EXPECT_EQ(s[0].substr(0, 4), "acm~");             // same start and end: hashed, both
+  EXPECT_EQ(s[0].substr(0, 4), "acm~");  // same start and end: hashed, both
   EXPECT_EQ(s[1].substr(0, 4), "acm~");
   EXPECT_NE(s[0], "acm~2023.txt");
   EXPECT_NE(s[1], "acm~2023.txt");
@@ -96,7 +104,8 @@ TEST(DosName, NamesDifferingOnlyInCaseGetDistinctAliases) {
 
 TEST(DosName, ManySimilarNamesAllUniqueAndShort) {
   std::vector<std::string> names;
-  for (int i = 0; i < 20000; ++i) names.push_back("IMG " + std::to_string(i % 7) + " copy " + std::to_string(i) + ".jpeg");
+  for (int i = 0; i < 20000; ++i)
+    names.push_back("IMG " + std::to_string(i % 7) + " copy " + std::to_string(i) + ".jpeg");
   std::sort(names.begin(), names.end());
   std::vector<std::string> s = dos::shown_names(names);
   std::set<std::string> seen;
@@ -113,22 +122,22 @@ TEST(Wildcard, AsDosMatched) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.*", "README", true},          // a name without a dot matches *.*
+      {"*.*", "README", true},  // a name without a dot matches *.*
       {"*.*", "acme.txt", true},
       {"*.*", ".", true},
       {"*.*", "..", true},
-      {"*.TXT", "acme.txt", true},      // without case
+      {"*.TXT", "acme.txt", true},  // without case
       {"*.txt", "ACME.TXT", true},
       {"*.TXT", "acme.csv", false},
       {"*.TXT", "acme", false},
-      {"*", "README", true},            // "*" is "*." : names without an extension
+      {"*", "README", true},  // "*" is "*." : names without an extension
       {"*", "acme.txt", false},
       {"A?ME.*", "acme.csv", true},
       {"A?ME.*", "ame.csv", false},
       {"ACME?.TXT", "ACME.TXT", true},  // '?' matches the blank padding
       {"???.*", "ab.c", true},
       {"???.*", "abcd.c", false},
-      {"A*Z.TXT", "ABC.TXT", true},     // what follows '*' in a part is ignored
+      {"A*Z.TXT", "ABC.TXT", true},  // what follows '*' in a part is ignored
       {"*.T*", "x.tx", true},
       {"*.", "README", true},
       {"*.", "a.b", false},

@@ -30,13 +30,15 @@ class Permissions : public ::testing::Test {
   void SetUp() override {
     const char* bin = std::getenv("VORLIND_BIN");
     ASSERT_NE(bin, nullptr);
-    if (geteuid() == 0 && system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "setpriv missing";
+    if (geteuid() == 0 && system("command -v setpriv >/dev/null") != 0)
+      GTEST_SKIP() << "setpriv missing";
     // Where nobody can run it: the build tree may be closed to other users.
     std::filesystem::copy_file(std::string(bin) + "/dos_probe", t.host("dos_probe"));
     chmod(t.host("dos_probe").c_str(), 0755);
     // An emulated cross build's program (scripts/emulated-programs.sh) has its body beside it.
     if (std::filesystem::exists(std::string(bin) + "/dos_probe.aarch64")) {
-      std::filesystem::copy_file(std::string(bin) + "/dos_probe.aarch64", t.host("dos_probe.aarch64"));
+      std::filesystem::copy_file(std::string(bin) + "/dos_probe.aarch64",
+                                 t.host("dos_probe.aarch64"));
       chmod(t.host("dos_probe.aarch64").c_str(), 0755);
     }
   }
@@ -58,7 +60,8 @@ TEST_F(Permissions, UnreadableDirectoryListsOnlyTheWayOut) {
 }
 
 TEST_F(Permissions, UnreadableFileIsListedButNotOpened) {
-  t.file("secret.txt", "x\n", 0200);  // unreadable to its owner too, when the tests run unprivileged
+  t.file("secret.txt", "x\n",
+         0200);  // unreadable to its owner too, when the tests run unprivileged
   EXPECT_EQ(probe(t, "list", t.dos("*.txt")), "secret.txt 20\n");
   EXPECT_EQ(probe(t, "open", t.dos("secret.txt")), "error: Permission denied\n");
   t.file("open.txt", "hello\n", 0644);

@@ -1,4 +1,6 @@
 // Text files: DOS line ends, the count rule, files that are not regular or never deliver.
+#include "platform/dos/text_file.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include "platform/disk.h"
 #include "platform/dos/host_file.h"
 #include "platform/pc/errors.h"
-#include "platform/dos/text_file.h"
 #include "tests/platform/dos/tree.h"
 
 namespace {
@@ -16,7 +17,8 @@ namespace {
 using test::Tree;
 
 // Every fgets result for a file's content, in order.
-std::vector<std::string> reads(const std::string& content, int count = 80, const char* mode = "rt") {
+std::vector<std::string> reads(const std::string& content, int count = 80,
+                               const char* mode = "rt") {
   Tree t;
   t.file("f.txt", content);
   pc::FILE* f = pc::fopen(t.dos("f.txt").c_str(), mode);

@@ -40,7 +40,9 @@ class Tree {
   Tree& operator=(const Tree&) = delete;
 
   const std::string& root() const { return root_; }
-  std::string host(const std::string& relative) const { return relative.empty() ? root_ : root_ + "/" + relative; }
+  std::string host(const std::string& relative) const {
+    return relative.empty() ? root_ : root_ + "/" + relative;
+  }
   // The DOS path of a relative host path made of real names.
   std::string dos(const std::string& relative = "") const {
     std::string out = "C:" + host(relative);
@@ -49,7 +51,8 @@ class Tree {
     return out;
   }
 
-  void file(const std::string& relative, const std::string& content = "x\n", mode_t mode = 0644) const {
+  void file(const std::string& relative, const std::string& content = "x\n",
+            mode_t mode = 0644) const {
     std::ofstream(host(relative), std::ios::binary) << content;
     chmod(host(relative).c_str(), mode);
   }
@@ -83,13 +86,16 @@ struct Entry {
   int attribute;
   bool operator==(const Entry&) const = default;
 };
-inline void PrintTo(const Entry& e, std::ostream* os) { *os << e.name << "/0x" << std::hex << e.attribute; }
+inline void PrintTo(const Entry& e, std::ostream* os) {
+  *os << e.name << "/0x" << std::hex << e.attribute;
+}
 
 // Everything findfirst and findnext give for a pattern, in their order.
 inline std::vector<Entry> list(const std::string& pattern, int attributes = 0xFFFF) {
   std::vector<Entry> out;
   pc::ffblk block{};
-  for (int status = pc::findfirst(pattern.c_str(), &block, attributes); status == 0; status = pc::findnext(&block))
+  for (int status = pc::findfirst(pattern.c_str(), &block, attributes); status == 0;
+       status = pc::findnext(&block))
     out.push_back({block.ff_name, block.ff_attrib});
   return out;
 }

@@ -34,7 +34,8 @@ inline std::vector<std::uint8_t> read_bytes(const fs::path& p) {
 
 inline void write_bytes(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 class GfxTest : public ::testing::Test {
@@ -101,7 +102,8 @@ class GfxTest : public ::testing::Test {
   static int ink_count() {
     const machine::State& s = machine::state();
     int n = 0;
-    for (int i = 0; i < s.width * s.height; ++i) n += s.framebuffer[static_cast<std::size_t>(i)] != 0;
+    for (int i = 0; i < s.width * s.height; ++i)
+      n += s.framebuffer[static_cast<std::size_t>(i)] != 0;
     return n;
   }
 

@@ -59,7 +59,8 @@ void expect_golden(const std::string& name) {
   const fs::path actual = output_dir() / (name + "_actual.png");
   ASSERT_TRUE(gfx::write_png(actual.string(), machine::state(), &why)) << why;
   Rgb want, got;
-  ASSERT_TRUE(read_png(expected, &want)) << "no golden picture " << expected << "; run with VORLIND_UPDATE_GOLDEN=1";
+  ASSERT_TRUE(read_png(expected, &want))
+      << "no golden picture " << expected << "; run with VORLIND_UPDATE_GOLDEN=1";
   ASSERT_TRUE(read_png(actual, &got));
   bool same = want.width == got.width && want.height == got.height && want.bytes == got.bytes;
   if (same) {
@@ -71,17 +72,19 @@ void expect_golden(const std::string& name) {
     Rgb d = got;
     int differing = 0;
     for (std::size_t i = 0; i + 2 < d.bytes.size(); i += 3) {
-      const bool differs = want.bytes[i] != got.bytes[i] || want.bytes[i + 1] != got.bytes[i + 1] || want.bytes[i + 2] != got.bytes[i + 2];
+      const bool differs = want.bytes[i] != got.bytes[i] || want.bytes[i + 1] != got.bytes[i + 1] ||
+                           want.bytes[i + 2] != got.bytes[i + 2];
       differing += differs;
       d.bytes[i] = differs ? 255 : static_cast<std::uint8_t>(got.bytes[i] / 4);
       d.bytes[i + 1] = differs ? 0 : static_cast<std::uint8_t>(got.bytes[i + 1] / 4);
       d.bytes[i + 2] = differs ? 0 : static_cast<std::uint8_t>(got.bytes[i + 2] / 4);
     }
     write_rgb_png(diff, d);
-    ADD_FAILURE() << name << ": " << differing << " pixels differ\n  actual " << actual << "\n  diff   " << diff;
+    ADD_FAILURE() << name << ": " << differing << " pixels differ\n  actual " << actual
+                  << "\n  diff   " << diff;
   } else {
-    ADD_FAILURE() << name << ": size " << got.width << "x" << got.height << " instead of " << want.width << "x"
-                  << want.height << "\n  actual " << actual;
+    ADD_FAILURE() << name << ": size " << got.width << "x" << got.height << " instead of "
+                  << want.width << "x" << want.height << "\n  actual " << actual;
   }
 }
 
@@ -90,8 +93,10 @@ TEST_F(GfxTest, GoldenLineSample) {
   // A star through every octant, from the middle and running off every edge.
   setcolor(1);
   for (int k = 0; k < 16; ++k) {
-    const int dx[] = {400, 400, 400, 200, 0, -200, -400, -400, -400, -400, -400, -200, 0, 200, 400, 400};
-    const int dy[] = {0, 100, 250, 250, 250, 250, 250, 100, 0, -100, -250, -250, -250, -250, -250, -100};
+    const int dx[] = {400,  400,  400,  200,  0, -200, -400, -400,
+                      -400, -400, -400, -200, 0, 200,  400,  400};
+    const int dy[] = {0, 100,  250,  250,  250,  250,  250,  100,
+                      0, -100, -250, -250, -250, -250, -250, -100};
     setcolor(1 + k % 15);
     line(320, 175, 320 + dx[k], 175 + dy[k]);
   }
@@ -188,7 +193,8 @@ TEST(PngWriter, RefusesAnImpossiblePathAndLeavesNothingBehind) {
   fs::create_directories(dir);
   ASSERT_TRUE(gfx::write_png((dir / "a.png").string(), machine::state(), &why)) << why;
   int files = 0;
-  for (const auto& entry : fs::directory_iterator(dir)) files += entry.path().filename() == "a.png" ? 1 : 100;
+  for (const auto& entry : fs::directory_iterator(dir))
+    files += entry.path().filename() == "a.png" ? 1 : 100;
   EXPECT_EQ(files, 1) << "no temporary file left";
   Rgb picture;
   ASSERT_TRUE(read_png(dir / "a.png", &picture));
@@ -199,7 +205,8 @@ TEST(PngWriter, RefusesAnImpossiblePathAndLeavesNothingBehind) {
 
 TEST(PngWriter, TheUsersUmaskDecidesTheMode) {
   machine::reset();
-  const fs::path dir = fs::temp_directory_path() / ("vorlind-png-mode-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("vorlind-png-mode-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::string why;
   for (const mode_t mask : {mode_t{022}, mode_t{077}}) {

@@ -39,7 +39,8 @@ TEST_F(GfxTest, EachAdapterEntersItsModeWithItsPalette) {
     EXPECT_EQ(s.mode, machine::VideoMode::graphics);
     EXPECT_EQ(s.width, c.maxx + 1);
     EXPECT_EQ(s.height, c.maxy + 1);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(hex(s.palette[static_cast<std::size_t>(i)]), c.rgb[i]) << i;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(hex(s.palette[static_cast<std::size_t>(i)]), c.rgb[i]) << i;
     palettetype p{};
     getpalette(&p);
     EXPECT_EQ(p.size, c.size);
@@ -60,11 +61,13 @@ TEST_F(GfxTest, SixteenColourPaletteTakesEgaColourNumbers) {
 
   const signed char chart[7] = {0, 7, 20, 44, 29, 28, 7};
   for (int i = 0; i < 7; ++i) p.colors[i] = chart[i];
-  p.colors[8] = -1;   // keeps its colour
-  p.colors[9] = 64;   // no such colour: refused, kept
+  p.colors[8] = -1;  // keeps its colour
+  p.colors[9] = 64;  // no such colour: refused, kept
   setallpalette(&p);
-  const char* expected[10] = {"000000", "AAAAAA", "AA5500", "FF0055", "AA55FF", "AA5555", "AAAAAA", "AAAAAA", "555555", "5555FF"};
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(hex(machine::state().palette[static_cast<std::size_t>(i)]), expected[i]) << i;
+  const char* expected[10] = {"000000", "AAAAAA", "AA5500", "FF0055", "AA55FF",
+                              "AA5555", "AAAAAA", "AAAAAA", "555555", "5555FF"};
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(hex(machine::state().palette[static_cast<std::size_t>(i)]), expected[i]) << i;
   EXPECT_EQ(gfx::last_error(), gfx::kErrorBadArgument);
 
   // A mode switch brings the default palette back.
@@ -78,10 +81,10 @@ TEST_F(GfxTest, FourColourModesChangeOnlyTheBackground) {
   getpalette(&p);
   EXPECT_EQ(p.size, 4);
   EXPECT_EQ(p.colors[0], 0);
-  p.colors[0] = 1;   // blue background
-  p.colors[1] = 4;   // fixed entries stay as they are
+  p.colors[0] = 1;  // blue background
+  p.colors[1] = 4;  // fixed entries stay as they are
   p.colors[2] = 4;
-  p.size = 255;      // a size beyond the record is held to it
+  p.size = 255;  // a size beyond the record is held to it
   setallpalette(&p);
   const machine::State& s = machine::state();
   EXPECT_EQ(hex(s.palette[0]), "0000AA");
@@ -93,7 +96,7 @@ TEST_F(GfxTest, FourColourModesChangeOnlyTheBackground) {
   p.colors[0] = 16;  // no such colour
   setallpalette(&p);
   EXPECT_EQ(hex(s.palette[0]), "AA5500");
-  setcolor(4);       // beyond the four colours: refused
+  setcolor(4);  // beyond the four colours: refused
   line(0, 0, 0, 0);
   EXPECT_EQ(pixel(0, 0), 3) << "the colour in force after the mode switch is the highest";
   EXPECT_EQ(gfx::last_error(), gfx::kErrorBadArgument);
@@ -125,10 +128,12 @@ TEST_F(GfxTest, DriverFileMustBeThereWholeAndForThisAdapter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     gfxtest::fs::remove(dir_ / "egavga.bgi");
-    if (!c.file.empty() || std::string(c.what) == "empty") gfxtest::write_bytes(dir_ / "egavga.bgi", c.file);
+    if (!c.file.empty() || std::string(c.what) == "empty")
+      gfxtest::write_bytes(dir_ / "egavga.bgi", c.file);
     machine::reset();
     EXPECT_EQ(open("vga"), c.expected);
-    EXPECT_EQ(machine::state().mode, c.expected > 0 ? machine::VideoMode::graphics : machine::VideoMode::text);
+    EXPECT_EQ(machine::state().mode,
+              c.expected > 0 ? machine::VideoMode::graphics : machine::VideoMode::text);
     closegraph();
   }
 }
@@ -197,11 +202,11 @@ TEST_F(GfxTest, LinetoAndLinerelMoveThePositionLineDoesNot) {
   ASSERT_EQ(open("vga"), VGA);
   setcolor(1);
   moveto(10, 10);
-  line(0, 0, 3, 0);         // position stays at (10, 10)
-  lineto(14, 10);           // (10..14, 10)
-  linerel(0, 3);            // (14, 10..13)
+  line(0, 0, 3, 0);  // position stays at (10, 10)
+  lineto(14, 10);    // (10..14, 10)
+  linerel(0, 3);     // (14, 10..13)
   setcolor(2);
-  linerel(-4, 0);           // (10..14, 13)
+  linerel(-4, 0);  // (10..14, 13)
   for (int x = 0; x <= 3; ++x) EXPECT_EQ(pixel(x, 0), 1);
   for (int x = 10; x <= 14; ++x) EXPECT_EQ(pixel(x, 10), 1) << x;
   for (int y = 11; y <= 12; ++y) EXPECT_EQ(pixel(14, y), 1) << y;
@@ -209,7 +214,7 @@ TEST_F(GfxTest, LinetoAndLinerelMoveThePositionLineDoesNot) {
   EXPECT_EQ(ink_count(), 4 + 5 + 2 + 5);
   cleardevice();
   EXPECT_EQ(ink_count(), 0);
-  lineto(0, 2);             // cleardevice sent the position home
+  lineto(0, 2);  // cleardevice sent the position home
   EXPECT_EQ(pixel(0, 0), 2);
   // Far past the int range the end point stops at the edge: no overflow.
   moveto(INT_MAX - 1, 0);

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,22 +49,27 @@ TEST(Raster, OnePixelLineAndOnePixelSurface) {
 
 TEST(Raster, EveryOctantDrawsBothEndsOnePixelPerStep) {
   // From the centre of an 11 x 11 surface to points all round it, steep and shallow.
-  const int points[][2] = {{5, 2}, {5, -2}, {-5, 2}, {-5, -2}, {2, 5}, {-2, 5}, {2, -5}, {-2, -5},
-                           {5, 0}, {-5, 0}, {0, 5}, {0, -5}, {5, 5}, {-5, 5}, {5, -5}, {-5, -5}, {4, 1}, {-1, -4}};
+  const int points[][2] = {{5, 2},  {5, -2},  {-5, 2}, {-5, -2}, {2, 5}, {-2, 5},
+                           {2, -5}, {-2, -5}, {5, 0},  {-5, 0},  {0, 5}, {0, -5},
+                           {5, 5},  {-5, 5},  {5, -5}, {-5, -5}, {4, 1}, {-1, -4}};
   for (const auto& p : points) {
     for (bool reversed : {false, true}) {
       Canvas c(11, 11);
       const int x1 = 5, y1 = 5, x2 = 5 + p[0], y2 = 5 + p[1];
-      if (reversed) draw(c, x2, y2, x1, y1);
-      else draw(c, x1, y1, x2, y2);
-      SCOPED_TRACE(testing::Message() << "to (" << x2 << "," << y2 << ")" << (reversed ? " reversed" : ""));
+      if (reversed)
+        draw(c, x2, y2, x1, y1);
+      else
+        draw(c, x1, y1, x2, y2);
+      SCOPED_TRACE(testing::Message()
+                   << "to (" << x2 << "," << y2 << ")" << (reversed ? " reversed" : ""));
       EXPECT_TRUE(c.at(x1, y1));
       EXPECT_TRUE(c.at(x2, y2));
       const int steps = std::max(std::abs(p[0]), std::abs(p[1]));
       EXPECT_EQ(c.count(), steps + 1);
       // Exactly one pixel on each column (shallow) or row (steep) the line spans.
       const bool shallow = std::abs(p[0]) >= std::abs(p[1]);
-      for (int k = std::min(shallow ? x1 : y1, shallow ? x2 : y2); k <= std::max(shallow ? x1 : y1, shallow ? x2 : y2); ++k) {
+      for (int k = std::min(shallow ? x1 : y1, shallow ? x2 : y2);
+           k <= std::max(shallow ? x1 : y1, shallow ? x2 : y2); ++k) {
         int on = 0;
         for (int j = 0; j < 11; ++j) on += shallow ? c.at(k, j) : c.at(j, k);
         EXPECT_EQ(on, 1) << "at " << k;
@@ -82,9 +87,15 @@ TEST(Raster, ShallowLineRoundsToTheNearestRow) {
 }
 
 TEST(Raster, LinesWhollyOffTheSurfaceDrawNothing) {
-  const int lines[][4] = {{-10, 2, -1, 3},   {10, 0, 20, 7},    {0, -5, 9, -1},       {0, 8, 9, 30},
-                          {-3, 2, 2, -3},    {12, 3, 7, 12},    {INT_MIN, -1, INT_MAX, -1},
-                          {INT_MAX, INT_MAX, INT_MAX, INT_MIN}, {INT_MIN, INT_MIN, INT_MIN, INT_MIN}};
+  const int lines[][4] = {{-10, 2, -1, 3},
+                          {10, 0, 20, 7},
+                          {0, -5, 9, -1},
+                          {0, 8, 9, 30},
+                          {-3, 2, 2, -3},
+                          {12, 3, 7, 12},
+                          {INT_MIN, -1, INT_MAX, -1},
+                          {INT_MAX, INT_MAX, INT_MAX, INT_MIN},
+                          {INT_MIN, INT_MIN, INT_MIN, INT_MIN}};
   for (const auto& l : lines) {
     Canvas c(10, 8);
     draw(c, l[0], l[1], l[2], l[3]);
@@ -99,7 +110,8 @@ TEST(Raster, ClippedLineIsExactlyTheVisiblePartOfTheWholeLine) {
   std::mt19937 random(4711);
   std::uniform_int_distribution<int> coordinate(-55, 65);
   for (int n = 0; n < 3000; ++n) {
-    const int x1 = coordinate(random), y1 = coordinate(random), x2 = coordinate(random), y2 = coordinate(random);
+    const int x1 = coordinate(random), y1 = coordinate(random), x2 = coordinate(random),
+              y2 = coordinate(random);
     const auto pattern = static_cast<std::uint16_t>(n % 3 == 0 ? 0xFFFF : random());
     Canvas small(kW, kH), big(kBig, kBig);
     draw(small, x1, y1, x2, y2, pattern);

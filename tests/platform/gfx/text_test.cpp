@@ -19,8 +19,9 @@ TEST_F(GfxTest, TextHeightPerFontAndSize) {
     int font, size, height;
   };
   // Stroked: capitals of 3 pixels a step (7 at size 0) plus a third of that for descenders.
-  const Case cases[] = {{DEFAULT_FONT, 1, 8}, {DEFAULT_FONT, 2, 16}, {DEFAULT_FONT, 0, 8}, {TRIPLEX_FONT, 2, 8},
-                        {TRIPLEX_FONT, 4, 16}, {TRIPLEX_FONT, 0, 9}, {SMALL_FONT, 0, 9},  {SMALL_FONT, 4, 16}};
+  const Case cases[] = {{DEFAULT_FONT, 1, 8}, {DEFAULT_FONT, 2, 16}, {DEFAULT_FONT, 0, 8},
+                        {TRIPLEX_FONT, 2, 8}, {TRIPLEX_FONT, 4, 16}, {TRIPLEX_FONT, 0, 9},
+                        {SMALL_FONT, 0, 9},   {SMALL_FONT, 4, 16}};
   for (const Case& c : cases) {
     settextstyle(c.font, HORIZ_DIR, c.size);
     EXPECT_EQ(textheight("Ag"), c.height) << c.font << " size " << c.size;
@@ -69,7 +70,8 @@ TEST_F(GfxTest, MissingOrDamagedFontFallsBackToTheBuiltInFont) {
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
   moveto(0, 0);
   outtext("Ab");
-  std::vector<std::uint8_t> reference(machine::state().framebuffer.begin(), machine::state().framebuffer.end());
+  std::vector<std::uint8_t> reference(machine::state().framebuffer.begin(),
+                                      machine::state().framebuffer.end());
   const int width = textwidth("Ab");
 
   settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
@@ -120,15 +122,20 @@ TEST_F(GfxTest, JustificationPlacesTextAndMovesThePositionOnlyWhenLeftAligned) {
     struct Case {
       int horizontal, vertical;
     };
-    for (Case c : {Case{CENTER_TEXT, CENTER_TEXT}, Case{LEFT_TEXT, TOP_TEXT}, Case{RIGHT_TEXT, BOTTOM_TEXT}}) {
+    for (Case c : {Case{CENTER_TEXT, CENTER_TEXT}, Case{LEFT_TEXT, TOP_TEXT},
+                   Case{RIGHT_TEXT, BOTTOM_TEXT}}) {
       cleardevice();
       settextjustify(c.horizontal, c.vertical);
       moveto(300, 150);
       outtext("HELLO");
       GfxTest::Box box;
       ASSERT_TRUE(inked(&box));
-      const int left = c.horizontal == CENTER_TEXT ? 300 - w / 2 : c.horizontal == RIGHT_TEXT ? 300 - w : 300;
-      const int top = c.vertical == CENTER_TEXT ? 150 - h / 2 : c.vertical == BOTTOM_TEXT ? 150 - h : 150;
+      const int left = c.horizontal == CENTER_TEXT  ? 300 - w / 2
+                       : c.horizontal == RIGHT_TEXT ? 300 - w
+                                                    : 300;
+      const int top = c.vertical == CENTER_TEXT   ? 150 - h / 2
+                      : c.vertical == BOTTOM_TEXT ? 150 - h
+                                                  : 150;
       // Capitals fill the text box, less the side bearings of the first and last letter.
       EXPECT_GE(box.left, left);
       EXPECT_LE(box.left, left + 3);
@@ -178,7 +185,8 @@ TEST_F(GfxTest, ChartTitleFitsItsTwentyPixelMargin) {
     setcolor(3);
     moveto(width / 2, h + textheight("01/05/88"));
     outtext("010588");  // the date's digits; its slashes reach a little further
-    int name_top = 0, name_bottom = 0, date_top = 0, date_bottom = 0, digits_top = 0, digits_bottom = 0;
+    int name_top = 0, name_bottom = 0, date_top = 0, date_bottom = 0, digits_top = 0,
+        digits_bottom = 0;
     rows(1, &name_top, &name_bottom);
     rows(2, &date_top, &date_bottom);
     rows(3, &digits_top, &digits_bottom);

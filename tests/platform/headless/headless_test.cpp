@@ -33,11 +33,7 @@ TEST_F(HeadlessTest, OutOfKeysEndsWithStatus3AndTheClosingText) {
   pc::cputs("Press a key");
   pc::getch();
   ::testing::internal::CaptureStdout();
-  EXPECT_EXIT(
-      {
-        pc::getch();
-      },
-      ::testing::ExitedWithCode(3), "^headless: out of keys\n$");
+  EXPECT_EXIT({ pc::getch(); }, ::testing::ExitedWithCode(3), "^headless: out of keys\n$");
   ::testing::internal::GetCapturedStdout();
 }
 

@@ -1,10 +1,11 @@
 // The headless key notation, as a table of texts and the bytes they type.
+#include "platform/frontends/headless/key_script.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/frontends/headless/key_script.h"
 #include "platform/pc/keys.h"
 
 namespace {
@@ -69,12 +70,14 @@ TEST(KeyScript, RefusesWhatWouldTypeAMisspeltKeyAsText) {
 TEST(KeyScript, EveryNameOfTheKeyTableIsReachable) {
   for (const auto& k : machine::kExtendedKeys) {
     Bytes keys;
-    ASSERT_TRUE(frontend::parse_key_script("{" + std::string(k.name) + "}", &keys, nullptr)) << k.name;
+    ASSERT_TRUE(frontend::parse_key_script("{" + std::string(k.name) + "}", &keys, nullptr))
+        << k.name;
     EXPECT_EQ(keys, (Bytes{0, k.scan})) << k.name;
   }
   for (const auto& k : machine::kNamedBytes) {
     Bytes keys;
-    ASSERT_TRUE(frontend::parse_key_script("{" + std::string(k.name) + "}", &keys, nullptr)) << k.name;
+    ASSERT_TRUE(frontend::parse_key_script("{" + std::string(k.name) + "}", &keys, nullptr))
+        << k.name;
     EXPECT_EQ(keys, (Bytes{k.byte})) << k.name;
   }
 }

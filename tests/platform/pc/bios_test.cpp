@@ -1,6 +1,7 @@
 // The BIOS: cells written at the cursor, the cursor shape, the equipment word.
-#include "fixture.h"
 #include "platform/bios.h"
+
+#include "fixture.h"
 
 using namespace pc;
 

@@ -50,7 +50,8 @@ TEST_F(PcTest, CarriageReturnAndLineFeedAtTheEdges) {
       {"full row then CR LF leaves a blank row", "abcd\r\nef", "abcd\n    \nef  \n", 3, 3},
       {"line feed on the last row scrolls", "a\n\n\nb", "    \n    \n b  \n", 3, 3},
       {"last cell of the window scrolls at once", "abcdefghijkl", "efgh\nijkl\n    \n", 1, 3},
-      {"control bytes are cells", "\x01\t\a\b", "\xE2\x98\xBA\xE2\x97\x8B\xE2\x80\xA2\xE2\x97\x98\n    \n    \n", 1, 2},
+      {"control bytes are cells", "\x01\t\a\b",
+       "\xE2\x98\xBA\xE2\x97\x8B\xE2\x80\xA2\xE2\x97\x98\n    \n    \n", 1, 2},
   };
   for (const EdgeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +98,7 @@ TEST_F(PcTest, GettextPuttextRoundTripAcrossTheWindowBorder) {
 }
 
 TEST_F(PcTest, RectanglesOffTheScreenAreRefused) {
-  const int rectangles[][4] = {{0, 1, 5, 5}, {1, 0, 5, 5}, {1, 1, 81, 5},
+  const int rectangles[][4] = {{0, 1, 5, 5},  {1, 0, 5, 5}, {1, 1, 81, 5},
                                {1, 1, 5, 26}, {6, 1, 5, 5}, {1, 6, 5, 5}};
   std::vector<unsigned char> cells(80 * 25 * 2, 'x');
   const std::string before = machine::screen_text();
@@ -203,7 +204,7 @@ class FakeFrontEnd : public frontend::FrontEnd {
  public:
   std::vector<std::uint8_t> typed;  // handed out one byte per wait
   int presents = 0;
-  std::vector<int> waits;           // timeouts asked for
+  std::vector<int> waits;  // timeouts asked for
   std::string last_screen;
 
   const char* name() const override { return "fake"; }
@@ -219,7 +220,8 @@ class FakeFrontEnd : public frontend::FrontEnd {
   }
   bool colour() const override { return true; }
   void restore(std::string_view closing_text) override {
-    std::fprintf(stderr, "restored [%.*s]", static_cast<int>(closing_text.size()), closing_text.data());
+    std::fprintf(stderr, "restored [%.*s]", static_cast<int>(closing_text.size()),
+                 closing_text.data());
   }
 };
 

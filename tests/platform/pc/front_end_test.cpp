@@ -1,5 +1,7 @@
 // What the core does for every front end: the equipment word (NO_COLOR heeded for all of
 // them), and the host given back before a failed internal check aborts.
+#include "platform/pc/front_end.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <memory>
 
 #include "platform/check.h"
-#include "platform/pc/front_end.h"
 
 namespace {
 
@@ -31,11 +32,9 @@ TEST(EquipmentWord, MonochromeWithoutColoursOrWhenNoColorIsSet) {
     std::uint16_t expected;
   };
   const Case cases[] = {
-      {true, nullptr, machine::kEquipmentColour80},
-      {true, "1", machine::kEquipmentMono80},
+      {true, nullptr, machine::kEquipmentColour80}, {true, "1", machine::kEquipmentMono80},
       {true, "", machine::kEquipmentColour80},  // set but empty asks for nothing
-      {false, nullptr, machine::kEquipmentMono80},
-      {false, "", machine::kEquipmentMono80},
+      {false, nullptr, machine::kEquipmentMono80},  {false, "", machine::kEquipmentMono80},
   };
   for (const Case& c : cases) {
     if (c.no_color == nullptr)

@@ -17,10 +17,22 @@ namespace {
 
 // The EGA default colours, as the charts use them.
 Palette ega_palette() {
-  return {{{0, 0, 0},       {0, 0, 170},     {0, 170, 0},    {0, 170, 170},
-           {170, 0, 0},     {170, 0, 170},   {170, 85, 0},   {170, 170, 170},
-           {85, 85, 85},    {85, 85, 255},   {85, 255, 85},  {85, 255, 255},
-           {255, 85, 85},   {255, 85, 255},  {255, 255, 85}, {255, 255, 255}}};
+  return {{{0, 0, 0},
+           {0, 0, 170},
+           {0, 170, 0},
+           {0, 170, 170},
+           {170, 0, 0},
+           {170, 0, 170},
+           {170, 85, 0},
+           {170, 170, 170},
+           {85, 85, 85},
+           {85, 85, 255},
+           {85, 255, 85},
+           {85, 255, 255},
+           {255, 85, 85},
+           {255, 85, 255},
+           {255, 255, 85},
+           {255, 255, 255}}};
 }
 
 Indexed blank(int w, int h) {
@@ -31,14 +43,19 @@ Indexed blank(int w, int h) {
   return img;
 }
 
-std::uint8_t& at(Indexed& img, int x, int y) { return img.pixels[static_cast<std::size_t>(y * img.width + x)]; }
-std::uint8_t at(const Indexed& img, int x, int y) { return img.pixels[static_cast<std::size_t>(y * img.width + x)]; }
+std::uint8_t& at(Indexed& img, int x, int y) {
+  return img.pixels[static_cast<std::size_t>(y * img.width + x)];
+}
+std::uint8_t at(const Indexed& img, int x, int y) {
+  return img.pixels[static_cast<std::size_t>(y * img.width + x)];
+}
 
 // Every colour, in a pattern that has runs, single pixels and a ragged last band.
 Indexed pattern(int w, int h) {
   Indexed img = blank(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) at(img, x, y) = static_cast<std::uint8_t>((x / 5 + y * 3 + (x * y) % 7) % 16);
+    for (int x = 0; x < w; ++x)
+      at(img, x, y) = static_cast<std::uint8_t>((x / 5 + y * 3 + (x * y) % 7) % 16);
   return img;
 }
 
@@ -112,19 +129,21 @@ Sixel decode_sixel(const std::string& s) {
 
 TEST(TerminalSixel, DecodesBackToTheSameIndexesWithPercentRegisters) {
   const Palette palette = ega_palette();
-  for (const auto& [w, h] : {std::pair{64, 48}, std::pair{37, 13}, std::pair{1, 1}, std::pair{640, 480}}) {
+  for (const auto& [w, h] :
+       {std::pair{64, 48}, std::pair{37, 13}, std::pair{1, 1}, std::pair{640, 480}}) {
     const Indexed img = pattern(w, h);
     const Sixel six = decode_sixel(encode_sixel(img, palette));
     ASSERT_TRUE(six.well_formed) << w << "x" << h;
     EXPECT_EQ(six.width, w);
     EXPECT_EQ(six.height, h);
-    EXPECT_EQ(six.image.pixels, img.pixels) << w << "x" << h;  // every pixel painted, none twice wrong
+    EXPECT_EQ(six.image.pixels, img.pixels)
+        << w << "x" << h;  // every pixel painted, none twice wrong
   }
   const Sixel six = decode_sixel(encode_sixel(pattern(16, 6), palette));
   ASSERT_EQ(six.registers.size(), 16u);
   EXPECT_EQ(six.registers.at(0), (std::array<int, 3>{0, 0, 0}));
-  EXPECT_EQ(six.registers.at(3), (std::array<int, 3>{0, 67, 67}));     // 0xAA -> 67 %
-  EXPECT_EQ(six.registers.at(6), (std::array<int, 3>{67, 33, 0}));     // brown, 0x55 -> 33 %
+  EXPECT_EQ(six.registers.at(3), (std::array<int, 3>{0, 67, 67}));  // 0xAA -> 67 %
+  EXPECT_EQ(six.registers.at(6), (std::array<int, 3>{67, 33, 0}));  // brown, 0x55 -> 33 %
   EXPECT_EQ(six.registers.at(15), (std::array<int, 3>{100, 100, 100}));
 }
 
@@ -144,7 +163,12 @@ std::string unbase64(const std::string& in) {
   unsigned v = 0;
   int bits = 0;
   for (char c : in) {
-    int d = c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26 : c >= '0' && c <= '9' ? c - '0' + 52 : c == '+' ? 62 : c == '/' ? 63 : -1;
+    int d = c >= 'A' && c <= 'Z'   ? c - 'A'
+            : c >= 'a' && c <= 'z' ? c - 'a' + 26
+            : c >= '0' && c <= '9' ? c - '0' + 52
+            : c == '+'             ? 62
+            : c == '/'             ? 63
+                                   : -1;
     if (d < 0) continue;
     v = v << 6 | static_cast<unsigned>(d);
     bits += 6;
@@ -241,7 +265,8 @@ TEST(TerminalKitty, ChunksCarryAPalettePngOfTheIndexes) {
 
 TEST(TerminalScaling, NearestKeepsEverySourcePixelWhenEnlarging) {
   Indexed src = blank(3, 2);
-  for (int i = 0; i < 6; ++i) src.pixels[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
+  for (int i = 0; i < 6; ++i)
+    src.pixels[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
   const Indexed big = scale_nearest(src, 7, 5);
   ASSERT_EQ(big.pixels.size(), 35u);
   std::array<int, 16> seen{};
@@ -254,9 +279,9 @@ TEST(TerminalScaling, NearestKeepsEverySourcePixelWhenEnlarging) {
 
 TEST(TerminalScaling, LineKeepingDownscaleKeepsOnePixelLines) {
   Indexed chart = blank(640, 350);
-  for (int x = 0; x < 640; ++x) at(chart, x, 101) = 14;   // trend-like horizontal line
-  for (int y = 0; y < 350; ++y) at(chart, 333, y) = 10;   // one-pixel bar
-  at(chart, 7, 7) = 12;                                   // a lone dot
+  for (int x = 0; x < 640; ++x) at(chart, x, 101) = 14;  // trend-like horizontal line
+  for (int y = 0; y < 350; ++y) at(chart, 333, y) = 10;  // one-pixel bar
+  at(chart, 7, 7) = 12;                                  // a lone dot
   const Indexed small = downscale_keep_lines(chart, 128, 96);
   int line_row = -1;
   for (int y = 0; y < 96; ++y)
@@ -289,7 +314,8 @@ TEST(TerminalScaling, FittingAWideShortBoxKeepsEveryBarAndEnlargesTheOtherAxis) 
   ASSERT_EQ(fitted.width, 576);
   ASSERT_EQ(fitted.height, 432);
   int bars = 0;
-  for (int x = 0; x < 576; ++x) bars += at(fitted, x, 400) == 12 && (x == 0 || at(fitted, x - 1, 400) != 12);
+  for (int x = 0; x < 576; ++x)
+    bars += at(fitted, x, 400) == 12 && (x == 0 || at(fitted, x - 1, 400) != 12);
   EXPECT_EQ(bars, count) << "nearest neighbour alone drops every tenth column";
   EXPECT_EQ(fit_image(chart, 640, 350).pixels, chart.pixels);
 }
@@ -321,20 +347,23 @@ std::vector<int> sgr_parameters(const std::string& s) {
 TEST(TerminalSymbols, RowsArePlacedAndLinesKeepTheirColour) {
   Indexed chart = blank(640, 350);
   for (int x = 0; x < 640; ++x) at(chart, x, 200) = 14;
-  const std::string out = encode_symbols(chart, ega_palette(), 64, 24, 0, 8, SymbolColours::truecolor);
+  const std::string out =
+      encode_symbols(chart, ega_palette(), 64, 24, 0, 8, SymbolColours::truecolor);
   for (int r = 0; r < 24; ++r)
     EXPECT_NE(out.find("\x1b[" + std::to_string(r + 1) + ";9H"), std::string::npos) << "row " << r;
   EXPECT_EQ(out.find("\x1b[25;9H"), std::string::npos);
   EXPECT_EQ(out.find('\n'), std::string::npos) << "a newline could scroll the screen";
   EXPECT_EQ(out.substr(out.size() - 4), "\x1b[0m");
   EXPECT_NE(out.find("255;255;85"), std::string::npos) << "the yellow line was averaged away";
-  for (char c : out)
-    EXPECT_TRUE(c == '\x1b' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+  for (char c : out) EXPECT_TRUE(c == '\x1b' || static_cast<unsigned char>(c) >= 0x20) << int(c);
 
-  const auto eight = sgr_parameters(encode_symbols(chart, ega_palette(), 64, 24, 0, 8, SymbolColours::c8));
+  const auto eight =
+      sgr_parameters(encode_symbols(chart, ega_palette(), 64, 24, 0, 8, SymbolColours::c8));
   EXPECT_FALSE(eight.empty());
-  for (int p : eight) EXPECT_TRUE(p < 38 || (p >= 40 && p < 48) || p == 49) << p << " on an 8-colour terminal";
-  for (int p : sgr_parameters(encode_symbols(chart, ega_palette(), 64, 24, 0, 8, SymbolColours::none)))
+  for (int p : eight)
+    EXPECT_TRUE(p < 38 || (p >= 40 && p < 48) || p == 49) << p << " on an 8-colour terminal";
+  for (int p :
+       sgr_parameters(encode_symbols(chart, ega_palette(), 64, 24, 0, 8, SymbolColours::none)))
     EXPECT_TRUE(p < 30 || p == 39 || p == 49) << p << " on a colourless terminal";
 }
 

@@ -1,9 +1,9 @@
 // Colours, monochrome looks, glyph stand-ins, the 24-row view and image boxes.
+#include "platform/frontends/terminal/layout.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "platform/frontends/terminal/layout.h"
 
 namespace frontend::term {
 namespace {
@@ -128,12 +128,9 @@ TEST(TerminalView, On24LinesTheRowThatGoesKeepsTheActiveWindowWhole) {
     int cursor_row;  // -1: hidden
     int first_row;
   } screens[] = {
-      {"both edge rows used", true, true, -1, 1},
-      {"only the bottom used", false, true, -1, 1},
-      {"only the top used", true, false, -1, 0},
-      {"empty screen", false, false, -1, 1},
-      {"cursor on the top row", true, true, 0, 0},
-      {"cursor on the bottom row", true, false, 24, 1},
+      {"both edge rows used", true, true, -1, 1},  {"only the bottom used", false, true, -1, 1},
+      {"only the top used", true, false, -1, 0},   {"empty screen", false, false, -1, 1},
+      {"cursor on the top row", true, true, 0, 0}, {"cursor on the bottom row", true, false, 24, 1},
       {"cursor in between", true, false, 10, 0},
   };
   for (const auto& c : screens) {
@@ -157,8 +154,8 @@ TEST(TerminalView, PlacementCentresAndRefusesWhatIsTooSmall) {
     bool too_small;
     int first_row, shown, top, left;
   } cases[] = {
-      {25, 80, false, 0, 25, 0, 0},  {24, 80, false, 1, 24, 0, 0}, {30, 100, false, 0, 25, 2, 10},
-      {31, 81, false, 0, 25, 3, 0},  {23, 80, true, 0, 25, 0, 0},  {25, 79, true, 0, 25, 0, 0},
+      {25, 80, false, 0, 25, 0, 0}, {24, 80, false, 1, 24, 0, 0}, {30, 100, false, 0, 25, 2, 10},
+      {31, 81, false, 0, 25, 3, 0}, {23, 80, true, 0, 25, 0, 0},  {25, 79, true, 0, 25, 0, 0},
   };
   for (const auto& c : cases) {
     const TextPlacement p = place_text(pc, c.lines, c.cols);

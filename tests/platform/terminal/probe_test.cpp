@@ -1,12 +1,12 @@
 // Asking the terminal what it can show: the replies of real terminals, the
 // multiplexers we must not confuse, and one round trip over pipes.
+#include "platform/frontends/terminal/probe.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
-
-#include "platform/frontends/terminal/probe.h"
 
 namespace frontend::term {
 namespace {
@@ -22,7 +22,8 @@ TEST(TerminalProbe, RepliesOfRealTerminals) {
       {"xterm -ti vt340", "\x1b[?63;1;2;4;6;9;15;16;22;28c", true, false, 0, 0, ""},
       {"plain xterm", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false, false, 0, 0, ""},
       {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", false, true, 0, 0, ""},
-      {"kitty query refused", "\x1b_Gi=31;ENOENT:no such file\x1b\\\x1b[?62;c", false, false, 0, 0, ""},
+      {"kitty query refused", "\x1b_Gi=31;ENOENT:no such file\x1b\\\x1b[?62;c", false, false, 0, 0,
+       ""},
       {"tmux", "\x1b[?1;2c", false, false, 0, 0, ""},
       {"class 4 is not sixel", "\x1b[?4;6c", false, false, 0, 0, ""},
       {"sixel size", "\x1b[?2;0;1000;900S\x1b[?63;4c", true, false, 1000, 900, ""},
@@ -46,11 +47,13 @@ TEST(TerminalProbe, MultiplexersAreAskedNothingTheyWouldMisread) {
     const char *term, *tmux, *sty;
     bool multiplexed;
   } cases[] = {
-      {"tmux-256color", nullptr, nullptr, true},  {"screen", nullptr, nullptr, true},
+      {"tmux-256color", nullptr, nullptr, true},
+      {"screen", nullptr, nullptr, true},
       {"screen.xterm-256color", nullptr, nullptr, true},
       {"xterm-256color", "/tmp/tmux-0/default,1,0", nullptr, true},
       {"xterm-256color", nullptr, "1234.pts-0.host", true},
-      {"xterm-256color", "", "", false},          {"xterm-kitty", nullptr, nullptr, false},
+      {"xterm-256color", "", "", false},
+      {"xterm-kitty", nullptr, nullptr, false},
       {nullptr, nullptr, nullptr, false},
   };
   for (const auto& c : cases)
@@ -58,7 +61,8 @@ TEST(TerminalProbe, MultiplexersAreAskedNothingTheyWouldMisread) {
   EXPECT_EQ(capability_query(false), "\x1b[c");
   const std::string q = capability_query(true);
   EXPECT_EQ(q.rfind("\x1b_G", 0), 0u);
-  EXPECT_EQ(q.substr(q.size() - 3), "\x1b[c") << "DA1 last: every terminal answers it, after the rest";
+  EXPECT_EQ(q.substr(q.size() - 3), "\x1b[c")
+      << "DA1 last: every terminal answers it, after the rest";
 }
 
 struct Pipe {
@@ -77,15 +81,18 @@ std::string drain(int fd) {
   fcntl(fd, F_SETFL, O_NONBLOCK);
   std::string out;
   char buf[256];
-  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+    out.append(buf, static_cast<std::size_t>(n));
   return out;
 }
 
 TEST(TerminalProbe, RoundTripSendsTheQueryAndKeepsTypedKeys) {
   Pipe from_terminal, to_terminal;
   const std::string answer = "x\x1b_Gi=31;OK\x1b\\\x1b[?62;c";
-  ASSERT_EQ(write(from_terminal.write_end, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
-  const Replies r = ask_terminal(from_terminal.read_end, to_terminal.write_end, capability_query(true), 2000);
+  ASSERT_EQ(write(from_terminal.write_end, answer.data(), answer.size()),
+            static_cast<ssize_t>(answer.size()));
+  const Replies r =
+      ask_terminal(from_terminal.read_end, to_terminal.write_end, capability_query(true), 2000);
   EXPECT_TRUE(r.kitty);
   EXPECT_EQ(r.other, "x");
   EXPECT_EQ(drain(to_terminal.read_end), capability_query(true));

@@ -46,7 +46,8 @@ void text_screen() {
     put(screen, 2, 40 + 2 * a, digit, static_cast<std::uint8_t>(a));
     screen.cell(3, 40 + 2 * a) = screen.cell(3, 41 + 2 * a) = {0xDB, static_cast<std::uint8_t>(a)};
   }
-  for (int a = 0; a < 8; ++a) put(screen, 5, 40 + 4 * a, " Ab ", static_cast<std::uint8_t>(a << 4 | 0x0F));
+  for (int a = 0; a < 8; ++a)
+    put(screen, 5, 40 + 4 * a, " Ab ", static_cast<std::uint8_t>(a << 4 | 0x0F));
   put(screen, 7, 40, "BLINK", 0x8E);
   put(screen, 7, 50, "steady", 0x0E);
   put(screen, 9, 40, "mono: normal", 0x07);
@@ -86,10 +87,12 @@ void graphics_screen(int width, int height, int colours) {
   const int bar = (width - 20) / (colours - 1);
   for (int c = 1; c < colours; ++c)
     for (int y = height / 2; y < height - 10; ++y)
-      for (int x = 10 + (c - 1) * bar; x < 10 + c * bar - 2; ++x) pixel(pc, x, y, static_cast<std::uint8_t>(c));
+      for (int x = 10 + (c - 1) * bar; x < 10 + c * bar - 2; ++x)
+        pixel(pc, x, y, static_cast<std::uint8_t>(c));
   // One-pixel lines over black: a rising line and a horizontal one.
   for (int x = 10; x < width - 10; ++x) {
-    pixel(pc, x, height / 2 - 10 - (x - 10) * (height / 2 - 30) / (width - 20), static_cast<std::uint8_t>(colours == 16 ? 14 : 1));
+    pixel(pc, x, height / 2 - 10 - (x - 10) * (height / 2 - 30) / (width - 20),
+          static_cast<std::uint8_t>(colours == 16 ? 14 : 1));
     pixel(pc, x, height / 4, static_cast<std::uint8_t>(colours == 16 ? 12 : 2));
   }
   pc.graphics_changed = true;

@@ -74,10 +74,13 @@ TEST(WindowKeys, TextBecomesCodePage437) {
   };
   const std::vector<TextCase> cases = {
       {"ASCII", "aZ 9~", {'a', 'Z', ' ', '9', '~'}},
-      {"two-byte forms", "\xC3\xA9\xC3\x9C", {0x82, 0x9A}},           // é Ü
+      {"two-byte forms", "\xC3\xA9\xC3\x9C", {0x82, 0x9A}},            // é Ü
       {"three-byte forms", "\xE2\x96\x88\xE2\x82\xA7", {0xDB, 0x9E}},  // █ ₧
-      {"no such character in the code page", "a\xE2\x82\xAC" "b", {'a', 'b'}},  // €
-      {"four-byte form", "\xF0\x9F\x98\x80", {}},                      // an emoji
+      {"no such character in the code page",
+       "a\xE2\x82\xAC"
+       "b",
+       {'a', 'b'}},                                // €
+      {"four-byte form", "\xF0\x9F\x98\x80", {}},  // an emoji
       {"control characters", "\x01\x1b\x7f", {}},
       {"stray continuation byte", "\x80x", {'x'}},
       {"truncated sequence", "y\xC3", {'y'}},

@@ -29,7 +29,8 @@ TEST(WindowFont, EveryByteButTheBlanksHasAGlyph) {
 
 TEST(WindowFont, HandDrawnGlyphsDifferFromEachOther) {
   const auto& font = gfx::text_mode::text_font();
-  const unsigned char hand[] = {0x14, 0x9E, 0xA9, 0xEC, 0xEF, 0xF0, 0xFC, 0xAA /* the font's own ¬ */};
+  const unsigned char hand[] = {0x14, 0x9E, 0xA9, 0xEC,
+                                0xEF, 0xF0, 0xFC, 0xAA /* the font's own ¬ */};
   for (unsigned char a : hand)
     for (unsigned char b : hand)
       if (a != b) {
@@ -46,7 +47,9 @@ TEST(WindowFont, EveryBoxDrawingByteHasAGlyphOfItsOwn) {
           << "bytes 0x" << std::hex << a << " and 0x" << b << " look the same";
 }
 
-std::uint32_t at(const Picture& p, int x, int y) { return p.pixels[static_cast<std::size_t>(y * p.width + x)]; }
+std::uint32_t at(const Picture& p, int x, int y) {
+  return p.pixels[static_cast<std::size_t>(y * p.width + x)];
+}
 
 // The 8 x 14 pixels of one cell, as foreground (1) or background (0) given the colours.
 std::string cell_mask(const Picture& p, int row, int column, std::uint32_t fg, std::uint32_t bg) {
@@ -81,7 +84,7 @@ TEST_F(WindowText, CellsInPcColoursAndBlink) {
     const char* name;
     std::uint8_t attribute;
     bool blink_on;
-    int fg, bg;          // colour numbers expected
+    int fg, bg;  // colour numbers expected
     bool glyph_shown;
   };
   const Case cases[] = {
@@ -160,7 +163,8 @@ TEST_F(WindowText, CursorTakesItsScanLines) {
     pc.cursor_end = c.end;
     frontend::window::draw_text(pc, c.blink_on, picture);
     std::string expected;
-    for (int y = 0; y < 14; ++y) expected += std::string(8, y >= c.first && y <= c.last ? '1' : '0');
+    for (int y = 0; y < 14; ++y)
+      expected += std::string(8, y >= c.first && y <= c.last ? '1' : '0');
     EXPECT_EQ(cell_mask(picture, 24, 0, kTextColours[12], kTextColours[0]), expected) << c.name;
     EXPECT_EQ(frontend::window::text_blinks(pc), c.first <= c.last || !c.blink_on) << c.name;
   }
@@ -188,7 +192,7 @@ TEST(WindowGraphics, FramebufferThroughThePalette) {
   pc.palette[3] = {0xAA, 0xAA, 0xAA};
   pc.framebuffer.fill(0);
   pc.framebuffer[static_cast<std::size_t>(199 * 320 + 319)] = 3;  // rows are `width` long
-  pc.framebuffer[5] = 0x13;                                      // only 16 colours exist
+  pc.framebuffer[5] = 0x13;                                       // only 16 colours exist
   Picture picture;
   frontend::window::draw_graphics(pc, picture);
   ASSERT_EQ(picture.width, 320);

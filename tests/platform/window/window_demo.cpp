@@ -37,16 +37,21 @@ void text_screen(machine::State& pc) {
   pc.cell(top + 17, left + 33) = {0xBC, 0x0B};
   for (int i = 1; i < 33; ++i) pc.cell(top, left + i) = pc.cell(top + 17, left + i) = {0xCD, 0x0B};
   for (int i = 1; i < 17; ++i) pc.cell(top + i, left) = pc.cell(top + i, left + 33) = {0xBA, 0x0B};
-  for (int b = 0; b < 256; ++b) pc.cell(top + 1 + b / 16, left + 1 + 2 * (b % 16)) = {static_cast<std::uint8_t>(b), 0x0F};
+  for (int b = 0; b < 256; ++b)
+    pc.cell(top + 1 + b / 16, left + 1 + 2 * (b % 16)) = {static_cast<std::uint8_t>(b), 0x0F};
   // Foregrounds 0..15 on black, backgrounds 0..7 under white.
   for (int a = 0; a < 16; ++a) {
     pc.cell(21, 40 + 2 * a) = {0xDB, static_cast<std::uint8_t>(a)};
     pc.cell(21, 41 + 2 * a) = {0xDB, static_cast<std::uint8_t>(a)};
   }
-  for (int a = 0; a < 8; ++a) put(pc, 22, 40 + 4 * a, " Ab ", static_cast<std::uint8_t>(a << 4 | 0x0F));
+  for (int a = 0; a < 8; ++a)
+    put(pc, 22, 40 + 4 * a, " Ab ", static_cast<std::uint8_t>(a << 4 | 0x0F));
   put(pc, 23, 40, "BLINK", 0x8E);
   put(pc, 23, 50, "steady", 0x0E);
-  put(pc, 4, 40, "Gr\x81\xE1" "e \x9C \xAB \xF8 \xEC \xF0 \xEF \xA9 \x9E \xFC", 0x0A);
+  put(pc, 4, 40,
+      "Gr\x81\xE1"
+      "e \x9C \xAB \xF8 \xEC \xF0 \xEF \xA9 \x9E \xFC",
+      0x0A);
   pc.cursor_row = 23;
   pc.cursor_column = 60;
   pc.cursor_start = 11;
@@ -61,7 +66,7 @@ void graphics_screen(machine::State& pc, int width, int height, int colours) {
   test::framed_graphics_screen(pc, width, height, colours);
   const auto last = static_cast<std::uint8_t>(colours - 1);
   for (int x = 20; x < width - 20; ++x) {
-    pixel(pc, x, height / 2 + (x * 37 % 61) - 30, 1 % colours);    // a jagged price line
+    pixel(pc, x, height / 2 + (x * 37 % 61) - 30, 1 % colours);     // a jagged price line
     pixel(pc, x, 20 + (x - 20) * (height - 60) / (width - 40), 2);  // a trend line
   }
   for (int c = 0; c < colours; ++c)

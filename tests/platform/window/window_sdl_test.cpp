@@ -66,7 +66,8 @@ TEST_F(WindowSdl, AnInvisibleDriverIsNoDisplay) {
     setenv("SDL_VIDEODRIVER", driver, 1);
     std::string error;
     EXPECT_EQ(frontend::make_window(&error), nullptr) << driver;
-    EXPECT_EQ(error, std::string("no display (SDL's \"") + driver + "\" video driver shows no window)");
+    EXPECT_EQ(error,
+              std::string("no display (SDL's \"") + driver + "\" video driver shows no window)");
   }
 }
 
@@ -124,10 +125,14 @@ TEST_F(WindowSdl, LetterboxedAtFourToThree) {
     ASSERT_EQ(out_h, s.h);
     std::vector<Uint32> pixels(static_cast<std::size_t>(s.w * s.h));
     SDL_RenderSetLogicalSize(renderer, 0, 0);  // read the whole output, bars included
-    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), s.w * 4), 0)
+    ASSERT_EQ(
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), s.w * 4),
+        0)
         << SDL_GetError();
     SDL_RenderSetLogicalSize(renderer, 640, 480);
-    auto px = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * s.w + x)] & 0xFFFFFF; };
+    auto px = [&](int x, int y) {
+      return pixels[static_cast<std::size_t>(y * s.w + x)] & 0xFFFFFF;
+    };
     const std::string shape = std::to_string(s.w) + "x" + std::to_string(s.h);
     EXPECT_EQ(px(s.bar_x, s.bar_y), 0xFFFFFFU) << shape << ": top-left of the picture";
     EXPECT_EQ(px(s.w - 1 - s.bar_x, s.h - 1 - s.bar_y), 0xFFFFFFU) << shape << ": bottom-right";

@@ -1,7 +1,7 @@
 // vorlind-chart -o and --flow: the PNG files hold exactly the screen the program's own
 // set-up and chart code draw, and the driver and font files are found as promised.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +19,8 @@
 #include "charts/price_chart.h"
 #include "platform/gfx/surface.h"
 #include "platform/pc/machine.h"
-#include "quotes/reader.h"
 #include "quotes/read_report.h"
+#include "quotes/reader.h"
 #include "tests/support/png_file.h"
 #include "tools/vorlind-chart/jobs.h"
 #include "tools/vorlind-chart/quote_file.h"
@@ -46,9 +46,10 @@ class ChartPng : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs `tool` in the test's directory with PATH as given; stderr is kept.
-  int Run(const std::string& tool, const std::string& args, const std::string& path = "/usr/bin:/bin") {
-    const std::string command = "cd '" + dir_.string() + "' && PATH='" + path + "' '" + tool + "' " + args +
-                                " 2>'" + (dir_ / "err").string() + "'";
+  int Run(const std::string& tool, const std::string& args,
+          const std::string& path = "/usr/bin:/bin") {
+    const std::string command = "cd '" + dir_.string() + "' && PATH='" + path + "' '" + tool +
+                                "' " + args + " 2>'" + (dir_ / "err").string() + "'";
     const int status = std::system(command.c_str());
     std::ifstream in(dir_ / "err");
     err_.assign(std::istreambuf_iterator<char>(in), {});
@@ -104,7 +105,9 @@ void ExpectScreen(const Png& png, const machine::State& screen, const char* what
 TEST_F(ChartPng, EachAdapterGivesTheProgramsOwnScreens) {
   for (const char* adapter : {"vga", "ega", "cga", "mcga", "att400"}) {
     const std::string quotes = Samples() + "ACME.TXT";
-    ASSERT_EQ(Run(Bin() + "/vorlind-chart", std::string("--adapter ") + adapter + " -o p.png --flow f.png '" + quotes + "'"), 0)
+    ASSERT_EQ(Run(Bin() + "/vorlind-chart",
+                  std::string("--adapter ") + adapter + " -o p.png --flow f.png '" + quotes + "'"),
+              0)
         << adapter << ": " << err_;
     EXPECT_EQ(err_, "") << adapter;
     const Screens reference = Reference(quotes, adapter);
@@ -114,7 +117,8 @@ TEST_F(ChartPng, EachAdapterGivesTheProgramsOwnScreens) {
     ASSERT_TRUE(ReadPng(At("f.png"), &flow)) << adapter;
     ExpectScreen(price, reference.price, adapter);
     ExpectScreen(flow, reference.flow, adapter);
-    EXPECT_FALSE(price.pixels == flow.pixels) << adapter << ": the flow chart is drawn over the price chart";
+    EXPECT_FALSE(price.pixels == flow.pixels)
+        << adapter << ": the flow chart is drawn over the price chart";
   }
 }
 
@@ -129,7 +133,8 @@ TEST_F(ChartPng, VgaUnlessTheOptionSaysOtherwise) {
 }
 
 TEST_F(ChartPng, FlowAloneAndNoFlowToDraw) {
-  ASSERT_EQ(Run(Bin() + "/vorlind-chart", "--flow f.png '" + Samples() + "ONEWEEK.TXT'"), 0) << err_;
+  ASSERT_EQ(Run(Bin() + "/vorlind-chart", "--flow f.png '" + Samples() + "ONEWEEK.TXT'"), 0)
+      << err_;
   EXPECT_NE(err_.find("no flow to draw"), std::string::npos) << err_;
   const Screens reference = Reference(Samples() + "ONEWEEK.TXT", "vga");
   EXPECT_EQ(reference.drew_flow, 0);
@@ -152,7 +157,8 @@ TEST_F(ChartPng, DriverAndFontFilesBesideTheExecutable) {
   const std::string quotes = "'" + Samples() + "ACME.TXT'";
 
   EXPECT_EQ(Run(tool, "-o p.png " + quotes), 1);
-  EXPECT_NE(err_.find("Error in Graph Mode - *.bgi files must be on path"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("Error in Graph Mode - *.bgi files must be on path"), std::string::npos)
+      << err_;
   EXPECT_FALSE(fs::exists(At("p.png")));
 
   fs::copy_file(Bin() + "/egavga.bgi", dir_ / "tool" / "egavga.bgi");
@@ -188,23 +194,28 @@ std::string Bytes(const std::string& path) {
 // --out-dir over every sample, several at a time, writes the bytes of one-file runs; a
 // file that fails is named, the others are written all the same.
 TEST_F(ChartPng, OutDirWritesWhatOneFileRunsWrite) {
-  const std::vector<std::string> names = {"ACME.TXT", "BIGCAP.TXT", "FRACTION.TXT", "LONGRUN.TXT",
-                                          "NONAME.TXT", "ONEWEEK.TXT", "acme-weekly-2023.txt",
-                                          "globex-1987-crash.txt", "1990s/INITECH.TXT"};
+  const std::vector<std::string> names = {
+      "ACME.TXT",         "BIGCAP.TXT",  "FRACTION.TXT",         "LONGRUN.TXT",
+      "NONAME.TXT",       "ONEWEEK.TXT", "acme-weekly-2023.txt", "globex-1987-crash.txt",
+      "1990s/INITECH.TXT"};
   std::ofstream(At("EMPTY.TXT")) << "no week here\n";
   fs::create_directories(dir_ / "out");
   std::string files;
   for (const std::string& n : names) files += " '" + Samples() + n + "'";
   EXPECT_EQ(Run(Bin() + "/vorlind-chart", "--out-dir out -j 3 --csv EMPTY.TXT" + files, Bin()), 1);
-  EXPECT_EQ(err_, "vorlind-chart: EMPTY.TXT: holds no week (no line with a date and values)\n"
-                  "vorlind-chart: no flow to draw (every weekly flow is 0): out/ONEWEEK-flow.png "
-                  "shows the price chart alone\n");
+  EXPECT_EQ(err_,
+            "vorlind-chart: EMPTY.TXT: holds no week (no line with a date and values)\n"
+            "vorlind-chart: no flow to draw (every weekly flow is 0): out/ONEWEEK-flow.png "
+            "shows the price chart alone\n");
   EXPECT_FALSE(fs::exists(dir_ / "out" / "EMPTY-price.png"));
   for (const std::string& n : names) {
     const std::string stem = vorlind_chart::output_stem(n);
-    ASSERT_EQ(Run(Bin() + "/vorlind-chart", "-o one-p.png --flow one-f.png '" + Samples() + n + "'", Bin()), 0)
+    ASSERT_EQ(Run(Bin() + "/vorlind-chart", "-o one-p.png --flow one-f.png '" + Samples() + n + "'",
+                  Bin()),
+              0)
         << n << ": " << err_;
-    ASSERT_EQ(Run(Bin() + "/vorlind-chart", "--csv '" + Samples() + n + "' > one.csv", Bin()), 0) << n;
+    ASSERT_EQ(Run(Bin() + "/vorlind-chart", "--csv '" + Samples() + n + "' > one.csv", Bin()), 0)
+        << n;
     EXPECT_EQ(Bytes(At("one-p.png")), Bytes(At(("out/" + stem + "-price.png").c_str()))) << n;
     EXPECT_EQ(Bytes(At("one-f.png")), Bytes(At(("out/" + stem + "-flow.png").c_str()))) << n;
     EXPECT_EQ(Bytes(At("one.csv")), Bytes(At(("out/" + stem + ".csv").c_str()))) << n;
@@ -281,9 +292,12 @@ TEST_F(ChartPng, LastAndDatesEqualTheCutFile) {
       ASSERT_LT(first, last) << "LONGRUN.TXT has weeks in 1990";
     }
     cut(first, last);
-    ASSERT_EQ(Run(Bin() + "/vorlind-chart", c.window + " -o w.png --flow wf.png '" + longrun + "'", Bin()), 0)
+    ASSERT_EQ(Run(Bin() + "/vorlind-chart", c.window + " -o w.png --flow wf.png '" + longrun + "'",
+                  Bin()),
+              0)
         << c.name << ": " << err_;
-    ASSERT_EQ(Run(Bin() + "/vorlind-chart", c.window + " --json '" + longrun + "' > w.json", Bin()), 0);
+    ASSERT_EQ(Run(Bin() + "/vorlind-chart", c.window + " --json '" + longrun + "' > w.json", Bin()),
+              0);
     ASSERT_EQ(Run(Bin() + "/vorlind-chart", "-o c.png --flow cf.png cut.txt", Bin()), 0) << err_;
     ASSERT_EQ(Run(Bin() + "/vorlind-chart", "--json cut.txt > c.json", Bin()), 0);
     EXPECT_EQ(Bytes(At("w.png")), Bytes(At("c.png"))) << c.name;
@@ -292,7 +306,8 @@ TEST_F(ChartPng, LastAndDatesEqualTheCutFile) {
   }
   std::ofstream(At("bad-date.txt")) << "01/04/88 1 2 3 4\nnote\nWeek 13/45/88 1 2 3 4\n";
   EXPECT_EQ(Run(Bin() + "/vorlind-chart", "--from 1988-01-01 --csv bad-date.txt", Bin()), 1);
-  EXPECT_NE(err_.find("bad-date.txt: line 3: the week's date \"13/45/88\""), std::string::npos) << err_;
+  EXPECT_NE(err_.find("bad-date.txt: line 3: the week's date \"13/45/88\""), std::string::npos)
+      << err_;
   EXPECT_EQ(Run(Bin() + "/vorlind-chart", "--from 1999-01-01 --csv cut.txt", Bin()), 1);
   EXPECT_NE(err_.find("holds no week in the weeks asked for"), std::string::npos) << err_;
 }
@@ -300,16 +315,21 @@ TEST_F(ChartPng, LastAndDatesEqualTheCutFile) {
 TEST_F(ChartPng, ScaleMakesEveryPixelABlock) {
   const std::string acme = "'" + Samples() + "ACME.TXT'";
   for (const char* adapter : {"vga", "cga"}) {
-    ASSERT_EQ(Run(Bin() + "/vorlind-chart", std::string("--adapter ") + adapter + " -o one.png " + acme, Bin()), 0);
+    ASSERT_EQ(Run(Bin() + "/vorlind-chart",
+                  std::string("--adapter ") + adapter + " -o one.png " + acme, Bin()),
+              0);
     Png one;
     ASSERT_TRUE(ReadPng(At("one.png"), &one));
     for (int k : {2, 3, 8}) {
-      ASSERT_EQ(Run(Bin() + "/vorlind-chart", std::string("--adapter ") + adapter + " --scale " +
-                                                  std::to_string(k) + " --flow big.png " + acme,
+      ASSERT_EQ(Run(Bin() + "/vorlind-chart",
+                    std::string("--adapter ") + adapter + " --scale " + std::to_string(k) +
+                        " --flow big.png " + acme,
                     Bin()),
                 0)
           << err_;
-      ASSERT_EQ(Run(Bin() + "/vorlind-chart", std::string("--adapter ") + adapter + " --flow small.png " + acme, Bin()), 0);
+      ASSERT_EQ(Run(Bin() + "/vorlind-chart",
+                    std::string("--adapter ") + adapter + " --flow small.png " + acme, Bin()),
+                0);
       Png big, small;
       ASSERT_TRUE(ReadPng(At("big.png"), &big));
       ASSERT_TRUE(ReadPng(At("small.png"), &small));
@@ -317,7 +337,8 @@ TEST_F(ChartPng, ScaleMakesEveryPixelABlock) {
       ASSERT_EQ(big.height, small.height * k);
       EXPECT_EQ(big.palette.size(), small.palette.size());
       for (std::size_t i = 0; i < small.palette.size() && i < big.palette.size(); ++i)
-        EXPECT_TRUE(big.palette[i].r == small.palette[i].r && big.palette[i].g == small.palette[i].g &&
+        EXPECT_TRUE(big.palette[i].r == small.palette[i].r &&
+                    big.palette[i].g == small.palette[i].g &&
                     big.palette[i].b == small.palette[i].b);
       std::size_t wrong = 0;
       for (int y = 0; y < big.height; ++y)
@@ -334,7 +355,8 @@ TEST_F(ChartPng, PngToStandardOutput) {
   const std::string acme = "'" + Samples() + "ACME.TXT'";
   ASSERT_EQ(Run(Bin() + "/vorlind-chart", "-o p.png --flow f.png " + acme, Bin()), 0);
   ASSERT_EQ(Run(Bin() + "/vorlind-chart", "-o - " + acme + " > p-out.png", Bin()), 0) << err_;
-  ASSERT_EQ(Run(Bin() + "/vorlind-chart", "--flow - -o p2.png " + acme + " | cat > f-out.png", Bin()), 0);
+  ASSERT_EQ(
+      Run(Bin() + "/vorlind-chart", "--flow - -o p2.png " + acme + " | cat > f-out.png", Bin()), 0);
   EXPECT_EQ(Bytes(At("p.png")), Bytes(At("p-out.png")));
   EXPECT_EQ(Bytes(At("f.png")), Bytes(At("f-out.png")));
   EXPECT_EQ(Bytes(At("p.png")), Bytes(At("p2.png")));
@@ -343,7 +365,9 @@ TEST_F(ChartPng, PngToStandardOutput) {
   ASSERT_GE(master, 0);
   ASSERT_EQ(grantpt(master), 0);
   ASSERT_EQ(unlockpt(master), 0);
-  EXPECT_EQ(Run(Bin() + "/vorlind-chart", "--flow f3.png -o - " + acme + " > " + ptsname(master), Bin()), 1);
+  EXPECT_EQ(
+      Run(Bin() + "/vorlind-chart", "--flow f3.png -o - " + acme + " > " + ptsname(master), Bin()),
+      1);
   EXPECT_NE(err_.find("-: standard output is a terminal"), std::string::npos) << err_;
   EXPECT_FALSE(fs::exists(At("f3.png")));
   close(master);
@@ -432,7 +456,8 @@ TEST_F(ChartPng, ManyFilesEndTogetherOnSigterm) {
   fs::create_directories(dir_ / "out");
   for (int i = 0; i < 400; ++i)
     fs::copy_file(Samples() + "LONGRUN.TXT", dir_ / "in" / ("L" + std::to_string(i) + ".TXT"));
-  std::ofstream(At("run.sh")) << "'" << Bin() << "/vorlind-chart' --out-dir out -j 2 --scale 8 in/*.TXT &\n"
+  std::ofstream(At("run.sh")) << "'" << Bin()
+                              << "/vorlind-chart' --out-dir out -j 2 --scale 8 in/*.TXT &\n"
                               << "pid=$!\n"
                               << "while [ -z \"$(ls out)\" ]; do sleep 0.01; done\n"
                               << "kill -TERM $pid\n"

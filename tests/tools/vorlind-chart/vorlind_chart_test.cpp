@@ -26,7 +26,8 @@ struct Result {
 std::string ReadAll(int fd) {
   std::string text;
   char buffer[65536];
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
   close(fd);
   return text;
 }
@@ -43,7 +44,8 @@ class TempFiles : public testing::Environment {
     std::string prefix = "vorlind-chart-" + std::to_string(getpid()) + "-";
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(testing::TempDir(), ignored))
-      if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove_all(entry.path(), ignored);
+      if (entry.path().filename().string().rfind(prefix, 0) == 0)
+        std::filesystem::remove_all(entry.path(), ignored);
   }
 };
 const testing::Environment* const kTempFiles = testing::AddGlobalTestEnvironment(new TempFiles);
@@ -55,7 +57,8 @@ std::string Tool() {
 
 // Runs the tool (under prefix, e.g. setpriv) with a 10 s alarm against a hang; stdout goes
 // to stdout_path when given. Output is collected in files so that a large one cannot block.
-Result RunTool(std::vector<std::string> args, std::vector<std::string> prefix = {}, const char* stdout_path = nullptr) {
+Result RunTool(std::vector<std::string> args, std::vector<std::string> prefix = {},
+               const char* stdout_path = nullptr) {
   std::string out_path = TempPath("run.out");
   std::string err_path = TempPath("run.err");
   std::vector<std::string> words = prefix;
@@ -63,7 +66,8 @@ Result RunTool(std::vector<std::string> args, std::vector<std::string> prefix = 
   words.insert(words.end(), args.begin(), args.end());
   pid_t pid = fork();
   if (pid == 0) {
-    int out = open(stdout_path != nullptr ? stdout_path : out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = open(stdout_path != nullptr ? stdout_path : out_path.c_str(),
+                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);
@@ -128,16 +132,20 @@ TEST(VorlindChart, CsvDates) {
 TEST(VorlindChart, Json) {
   Result r = RunTool({"--json", Write("small.txt", kSmall)});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "{\"name\":\"ACME \\\"CORP\\\" \xc3\xa9\",\"date\":\"01/26/88\",\"purchase_price\":1250.5,"
-            "\"purchase_week\":0,\"number_weeks\":4,\"weeks\":[\n"
-            "{\"date\":\"01/05/88\",\"vol\":1000,\"hi\":12.375,\"low\":11.875,\"last\":12.25,\"trend\":12.25,"
-            "\"flow\":0},\n"
-            "{\"date\":\"880112\",\"vol\":2000,\"hi\":13,\"low\":12,\"last\":13,\"trend\":12.625,\"flow\":1500},\n"
-            "{\"date\":\"01/19/88\",\"vol\":3000,\"hi\":null,\"low\":12,\"last\":null,\"trend\":null,"
-            "\"flow\":null},\n"
-            "{\"date\":\"01/26/88\",\"vol\":4000,\"hi\":14,\"low\":13,\"last\":14,\"trend\":null,\"flow\":null}\n"
-            "]}\n");
+  EXPECT_EQ(
+      r.out,
+      "{\"name\":\"ACME \\\"CORP\\\" \xc3\xa9\",\"date\":\"01/26/88\",\"purchase_price\":1250.5,"
+      "\"purchase_week\":0,\"number_weeks\":4,\"weeks\":[\n"
+      "{\"date\":\"01/05/"
+      "88\",\"vol\":1000,\"hi\":12.375,\"low\":11.875,\"last\":12.25,\"trend\":12.25,"
+      "\"flow\":0},\n"
+      "{\"date\":\"880112\",\"vol\":2000,\"hi\":13,\"low\":12,\"last\":13,\"trend\":12.625,"
+      "\"flow\":1500},\n"
+      "{\"date\":\"01/19/88\",\"vol\":3000,\"hi\":null,\"low\":12,\"last\":null,\"trend\":null,"
+      "\"flow\":null},\n"
+      "{\"date\":\"01/26/"
+      "88\",\"vol\":4000,\"hi\":14,\"low\":13,\"last\":14,\"trend\":null,\"flow\":null}\n"
+      "]}\n");
 }
 
 // The name loses the blank after its marker and its line end, and keeps what else it
@@ -149,13 +157,15 @@ TEST(VorlindChart, JsonName) {
   } cases[] = {
       {"**NAME** ACME CORP\n", "ACME CORP"},
       {"**NAME**ACME\n", "ACME"},
-      {"**NAME** Caf\xc3\xa9 M\xc3\xbcller \xe2\x82\xac\n", "Caf\xc3\xa9 M\xc3\xbcller \xe2\x82\xac"},
+      {"**NAME** Caf\xc3\xa9 M\xc3\xbcller \xe2\x82\xac\n",
+       "Caf\xc3\xa9 M\xc3\xbcller \xe2\x82\xac"},
       {"**NAME** CAF\x90 \xc3\n", "CAF\xc3\x89 \xe2\x94\x9c"},  // not UTF-8: code page 437
       {"**NAME** ACME", "ACME"},  // no line end at the end of the file
   };
   for (const auto& c : cases) {
     Result r = RunTool({"--json", Write("name.txt", std::string(c.line) + "\n01/05/88 1 2 3 4\n")});
-    EXPECT_EQ(r.out.substr(0, r.out.find(",\"date\"")), std::string("{\"name\":\"") + c.name + "\"") << c.line;
+    EXPECT_EQ(r.out.substr(0, r.out.find(",\"date\"")), std::string("{\"name\":\"") + c.name + "\"")
+        << c.line;
   }
 }
 
@@ -176,10 +186,16 @@ TEST(VorlindChart, BadInputAndUsage) {
   std::string good = Write("good.txt", "01/05/88 1000 12 11 11.5\n");
 
   const BadCase cases[] = {
-      {"missing", {"--csv", "/nonexistent/q.txt"}, 1, "vorlind-chart: /nonexistent/q.txt: No such file or directory\n"},
+      {"missing",
+       {"--csv", "/nonexistent/q.txt"},
+       1,
+       "vorlind-chart: /nonexistent/q.txt: No such file or directory\n"},
       {"directory", {"--csv", dir}, 1, "vorlind-chart: " + dir + ": is a directory\n"},
       {"fifo", {"--json", fifo}, 1, "vorlind-chart: " + fifo + ": not a regular file (a FIFO)\n"},
-      {"device", {"--csv", "/dev/null"}, 1, "vorlind-chart: /dev/null: not a regular file (a device)\n"},
+      {"device",
+       {"--csv", "/dev/null"},
+       1,
+       "vorlind-chart: /dev/null: not a regular file (a device)\n"},
       {"no_weeks", {"--json", no_weeks}, 1, "vorlind-chart: " + no_weeks + ": holds no week"},
       {"no_file", {"--csv"}, 2, "usage: vorlind-chart"},
       {"unknown_option", {"--png", good}, 2, "unknown option '--png'\nusage:"},
@@ -226,7 +242,8 @@ TEST(VorlindChart, WarnsWhenWeeksAreLeftOut) {
   for (int i = 0; i < 32768; ++i) text += WeekLine({1, 5, 88}, i, 2, 3, 4);
   Result r = RunTool({"--csv", Write("too-many.txt", text)});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.err.find("warning: only the first 32767 weeks were read"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("warning: only the first 32767 weeks were read"), std::string::npos)
+      << r.err;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 32768);  // header and 32767 weeks
   EXPECT_NE(r.out.find("\n32766,01/05/88,32766,2,3,4,"), std::string::npos);
 }
@@ -275,15 +292,27 @@ TEST(VorlindChart, OutputPaths) {
   const OutputCase cases[] = {
       {"input as -o", {"-o", "q.txt", "q.txt"}, 1, "q.txt: is the quote file being read"},
       {"input as --flow", {"--flow", "q.txt", "q.txt"}, 1, "q.txt: is the quote file being read"},
-      {"input by a link", {"-o", "q-link.txt", "q.txt"}, 1, "q-link.txt: is the quote file being read"},
+      {"input by a link",
+       {"-o", "q-link.txt", "q.txt"},
+       1,
+       "q-link.txt: is the quote file being read"},
       {"input by a hard link", {"-o", "q-hard.txt", "q.txt"}, 1, "is the quote file being read"},
-      {"same file twice", {"-o", "x.png", "--flow", "./x.png", "q.txt"}, 1, "./x.png: names the same file as another output"},
-      {"twice through a link", {"-o", "old.png", "--flow", "link.png", "q.txt"}, 1, "names the same file as another output"},
+      {"same file twice",
+       {"-o", "x.png", "--flow", "./x.png", "q.txt"},
+       1,
+       "./x.png: names the same file as another output"},
+      {"twice through a link",
+       {"-o", "old.png", "--flow", "link.png", "q.txt"},
+       1,
+       "names the same file as another output"},
       {"device", {"-o", "/dev/null", "q.txt"}, 1, "/dev/null: not a regular file (a device)"},
       {"folder", {"-o", "sub", "q.txt"}, 1, "sub: is a folder, not a file"},
       {"folder with a slash", {"-o", "sub/", "q.txt"}, 1, "sub/: names a folder, not a file"},
       {"read-only", {"-o", "readonly.png", "q.txt"}, 1, "readonly.png: is read-only"},
-      {"control bytes named", {"-o", with_escape, "q.txt"}, 1, "a\\x1b[2J\\x07.png/: names a folder"},
+      {"control bytes named",
+       {"-o", with_escape, "q.txt"},
+       1,
+       "a\\x1b[2J\\x07.png/: names a folder"},
       {"through a link", {"-o", "link.png", "q.txt"}, 0, ""},
       {"through a dangling link", {"--flow", "dangling.png", "q.txt"}, 0, ""},
       {"name at the length limit", {"-o", long_name, "q.txt"}, 0, ""},
@@ -306,7 +335,8 @@ TEST(VorlindChart, OutputPaths) {
   std::filesystem::current_path(here);
   EXPECT_TRUE(std::filesystem::is_symlink(dir + "link.png"));
   EXPECT_EQ(Slurp(dir + "old.png").substr(1, 3), "PNG") << "written through the link";
-  EXPECT_EQ(Slurp(dir + "sub/new.png").substr(1, 3), "PNG") << "written where the dangling link points";
+  EXPECT_EQ(Slurp(dir + "sub/new.png").substr(1, 3), "PNG")
+      << "written where the dangling link points";
   EXPECT_EQ(Slurp(dir + long_name).substr(1, 3), "PNG");
 }
 
@@ -315,7 +345,8 @@ TEST(VorlindChart, OutputPaths) {
 TEST(VorlindChart, InterruptedWriteKeepsTheOldPictureAndNoTemporaryFile) {
   const std::string dir = TempPath("interrupted/");
   std::filesystem::create_directories(dir);
-  const std::string q = Write("interrupted/q.txt", "01/05/88 1000 12 11 11.5\n01/12/88 2000 13 12 13\n");
+  const std::string q =
+      Write("interrupted/q.txt", "01/05/88 1000 12 11 11.5\n01/12/88 2000 13 12 13\n");
   const std::string picture = Write("interrupted/chart.png", "old picture");
   signal(SIGXFSZ, SIG_DFL);
   Result r = RunTool({"-o", picture, q}, {"sh", "-c", "ulimit -f 1; exec \"$0\" \"$@\""});
@@ -356,7 +387,8 @@ TEST(VorlindChart, Samples) {
     Result r = RunTool({"--json", samples + c.file});
     EXPECT_EQ(r.status, 0) << c.file << ": " << r.err;
     EXPECT_EQ(r.err, "") << c.file;
-    EXPECT_NE(r.out.find(c.expected_part), std::string::npos) << c.file << ": " << r.out.substr(0, 200);
+    EXPECT_NE(r.out.find(c.expected_part), std::string::npos)
+        << c.file << ": " << r.out.substr(0, 200);
   }
 }
 
