@@ -19,6 +19,8 @@ TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux
                  chromium chromium-driver python3-selenium iproute2
 BENCH_PACKAGES := hyperfine gnuplot-nox time python3 xvfb xdotool
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+# The sources' layout, as .clang-format says.
+FORMAT_PACKAGES := clang-format git
 # The Debian package and its trial in a fresh Debian 12 root.
 PACKAGE_PACKAGES := dpkg-dev file debootstrap lintian
 # The README's pictures: xterm under Xvfb, Chromium and vorlind-chart.
@@ -37,7 +39,7 @@ SAN_ENV := ASAN_OPTIONS=detect_leaks=1:exitcode=86 UBSAN_OPTIONS=print_stacktrac
 all: programs
 
 .PHONY: all deps test-deps configure build programs run test test-soft arm64-deps arm64-build test-arm64 sanitize install uninstall package package-test \
-        screenshots bench bench-extended fuzz clean
+        screenshots bench bench-extended fuzz format check-format clean
 
 deps:
 	@scripts/deps.sh $(PACKAGES)
@@ -141,6 +143,15 @@ bench-extended: build
 fuzz:
 	@scripts/deps.sh $(PACKAGES) $(FUZZ_PACKAGES)
 	fuzz/run.sh $(FUZZ) $(FUZZ_TIME)
+
+# Every C and C++ source laid out as .clang-format says; check-format only tells.
+format:
+	@scripts/deps.sh $(FORMAT_PACKAGES)
+	git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format -i
+
+check-format:
+	@scripts/deps.sh $(FORMAT_PACKAGES)
+	@scripts/check-format.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(SOFT) $(ARM64) $(FUZZ)
