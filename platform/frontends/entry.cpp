@@ -45,7 +45,8 @@ void print_help() {
       "  VORLIND_TOKEN    the browser's token: 16 or more of A-Z a-z 0-9 . _ ~ -\n"
       "  VORLIND_ADAPTER  vga, ega, cga, mcga or att400 (default vga)\n"
       "  NO_COLOR         show the text screens as on a monochrome display\n"
-      "  PATH             searched, after the current folder, for egavga.bgi or cga.bgi\n"
+      "  PATH             searched, after the current folder and before the program's\n"
+      "                   own data folder, for egavga.bgi or cga.bgi\n"
       "\nExit status: 0 normal end, 1 cannot run or a fatal error, 2 wrong usage.\n"
       "More in vorlind(1).\n",
       stdout);
