@@ -26,6 +26,7 @@
 #include "platform/frontends/browser/page_assets.h"
 #include "platform/frontends/browser/server.h"
 #include "platform/frontends/front_ends.h"
+#include "platform/pc/signal_end.h"
 
 namespace frontend {
 
@@ -42,19 +43,6 @@ std::vector<Asset> assets() {
   out.push_back({"/page.css", "text/css; charset=utf-8", std::string(page_file("page.css"))});
   out.push_back({"/font.ttf", "font/ttf", truetype_font(gfx::text_mode::text_font())});
   return out;
-}
-
-[[noreturn]] void end_by(int sig) {
-  struct sigaction sa {};
-  sigemptyset(&sa.sa_mask);
-  sa.sa_handler = SIG_DFL;
-  sigaction(sig, &sa, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  raise(sig);  // pending while blocked, delivered as it is unblocked
-  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-  std::_Exit(128 + sig);
 }
 
 class Browser final : public FrontEnd {
@@ -139,7 +127,7 @@ class Browser final : public FrontEnd {
     if (::read(signal_fd_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return;
     const int sig = static_cast<int>(info.ssi_signo);
     restore({});
-    end_by(sig);
+    machine::end_by_signal(sig);
   }
 
   std::unique_ptr<Server> server_;

@@ -3,8 +3,6 @@
 
 #include <signal.h>
 
-#include <cstdlib>
-
 namespace frontend::term {
 namespace {
 
@@ -77,12 +75,6 @@ void stop_self() {
   default_action(SIGTSTP);
   raise(SIGTSTP);  // stopped here until fg
   sigaction(SIGTSTP, &ours, nullptr);
-}
-
-void end_by(int sig) {
-  default_action(sig);
-  raise(sig);
-  std::_Exit(128 + sig);
 }
 
 }  // namespace frontend::term

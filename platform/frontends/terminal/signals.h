@@ -18,8 +18,5 @@ bool take_suspend();
 
 // Stops the process as SIGTSTP would have; returns when it is continued (fg).
 void stop_self();
-// Ends the process by `sig` with its default action, so that the parent sees the
-// signal (the shell's status 128 + sig); 128 + sig as an exit status where that fails.
-[[noreturn]] void end_by(int sig);
 
 }  // namespace frontend::term

@@ -51,6 +51,7 @@
 #include "platform/pc/cp437.h"
 #include "platform/pc/env.h"
 #include "platform/pc/escape.h"
+#include "platform/pc/signal_end.h"
 
 namespace frontend {
 namespace {
@@ -474,7 +475,7 @@ void Terminal::wait_keys(machine::State& pc, int timeout_ms) {
     if (r == ERR) {
       if (terminal_gone()) {
         restore({});
-        end_by(SIGHUP);  // what a hang-up that reached us would have done
+        machine::end_by_signal(SIGHUP);  // what a hang-up that reached us would have done
       }
       if (have) return;
       if (timeout_ms >= 0 && wait == 0) return;
@@ -504,7 +505,7 @@ void Terminal::wait_keys(machine::State& pc, int timeout_ms) {
 void Terminal::handle_signals(const machine::State& pc) {
   if (const int sig = ending_signal(); sig != 0) {
     restore({});
-    end_by(sig);
+    machine::end_by_signal(sig);
   }
   if (take_suspend()) suspend(pc);
 }
