@@ -36,7 +36,7 @@ settle() {
 }
 # Screenshots until one, scaled back, is the picture REF; says how far it is off.
 await_picture() {
-  local name=$1 size=$2 ref=$3 off
+  local name=$1 size=$2 ref=$3 off=unknown
   picture_shown() {
     shot "$name" && back "$name" "$size" && off=$(differing "$out/$name-back.png" "$ref" "$out/$name-diff.png") &&
       [ "$off" = 0 ]

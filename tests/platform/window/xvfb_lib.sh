@@ -65,9 +65,20 @@ until_ok() {
 # The window of the program just started, by its class: xdotool reads only WM_NAME,
 # which Xlib writes with an encoding xdotool cannot read in a C.UTF-8 locale.
 window_of() { wid=$(xdotool search --classname "$1" 2>/dev/null | head -1); [ -n "$wid" ]; }
-# A program may replace its first window by another (kitty does at times): the one it
-# has now, if any.
-window_again() { [ -n "${window_class:-}" ] && window_of "$window_class" && xwininfo -id "$wid" >/dev/null 2>&1; }
+# A program may replace its first window by another (kitty does at times; SDL under
+# emulation is slow to open the second): the one it has now, waited for while the
+# program runs. The old id stays until a new one is found.
+window_again() {
+  [ -n "${window_class:-}" ] || return 1
+  local end=$((SECONDS + 20)) found
+  while :; do
+    found=$(xdotool search --classname "$window_class" 2>/dev/null | head -1)
+    [ -n "$found" ] && xwininfo -id "$found" >/dev/null 2>&1 && { wid=$found; return 0; }
+    [ -z "${app_pid:-}" ] || running "$app_pid" || return 1
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
 find_window() {
   wid=
   window_class=$1
