@@ -117,8 +117,10 @@ expect_keys "61"
 start graphics 80x25
 colours | grep -v 'wait\|keys' >"$out/graphics-before.ansi"
 T send-keys -t s g
-wait_for '▌' && shot chart
-blocks=$(screen | grep -o '[▀▄▌▐▆▂█▘▝▖▗─]' | wc -l)
+# The first chart may be drawn twice (the terminal is asked what it can show): the
+# whole picture is waited for, not its first glyph.
+art_drawn() { blocks=$(screen | grep -o '[▀▄▌▐▆▂█▘▝▖▗─]' | wc -l); [ "$blocks" -gt 200 ]; }
+until_ok art_drawn && shot chart
 [ "$blocks" -gt 200 ] && ok "symbol art ($blocks block glyphs)" || fail "no chart drawn ($blocks block glyphs)"
 screen | grep -qE 'TOP ROW|BOTTOM' && fail "text left under the chart"
 T resize-window -t s -x 120 -y 40
