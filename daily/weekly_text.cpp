@@ -1,9 +1,6 @@
 // Weekly quote text from formed weeks.
 #include "daily/weekly_text.h"
 
-#include <array>
-#include <charconv>
-
 #include "quotes/week_line.h"
 
 namespace daily {
@@ -50,10 +47,9 @@ WeeklyText MakeWeeklyText(const std::vector<DayWeek>& weeks, std::string_view so
     const DayWeek& w = weeks[i];
     out.text += WeekLine({w.date.month, w.date.day, w.date.year}, w.vol, w.hi, w.low, w.last);
     if (purchase && purchase->after_week == i) {
-      std::array<char, 32> price;
-      auto end =
-          std::to_chars(price.data(), price.data() + price.size(), purchase->price + 0.0).ptr;
-      out.text += "**PRICE** " + std::string(price.data(), end) + '\n';
+      out.text += "**PRICE** ";
+      AppendShortest(out.text, purchase->price + 0.0);
+      out.text += '\n';
     }
   }
   return out;

@@ -12,12 +12,6 @@ namespace {
 
 constexpr int kRoundTripDigits = 17;  // enough for every double
 
-void AppendShortest(std::string& out, double value) {
-  std::array<char, 32> buffer;  // the shortest form of a double is at most 24 characters
-  auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  out.append(buffer.data(), result.ptr);
-}
-
 // value rounded to digits significant digits, as the reader reads that text back.
 double Rounded(double value, int digits) {
   if (digits >= kRoundTripDigits) return value;  // every double has a form this short
@@ -39,6 +33,12 @@ std::string DatePart(WeekLineDate date) {
 }
 
 }  // namespace
+
+void AppendShortest(std::string& out, double value) {
+  std::array<char, 32> buffer;  // the shortest form of a double is at most 24 characters
+  auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  out.append(buffer.data(), result.ptr);
+}
 
 std::string WeekLine(WeekLineDate date, double vol, double hi, double low, double last) {
   const std::string start = DatePart(date);

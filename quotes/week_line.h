@@ -20,3 +20,6 @@ std::string WeekLine(WeekLineDate date, double vol, double hi, double low, doubl
 // The form of old newspaper tables, which takes the reader's path through fractions:
 // "MM/DD/YY 1,287 39 7/8 38 1/8 39 1/4", each price cut to whole eighths.
 std::string WeekLineInEighths(WeekLineDate date, long vol, double hi, double low, double last);
+
+// The shortest decimal form of a finite value that reads back as the same double.
+void AppendShortest(std::string& out, double value);

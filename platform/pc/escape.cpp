@@ -13,8 +13,8 @@ void append_hex(std::string& out, const char* form, unsigned value) {
   out += buffer;
 }
 
-// Length of the valid UTF-8 sequence at text (shortest form, no surrogates, at most
-// U+10FFFF), or 0.
+}  // namespace
+
 std::size_t utf8_length(std::string_view text, char32_t* code) {
   const auto b0 = static_cast<unsigned char>(text[0]);
   std::size_t n = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
@@ -31,7 +31,15 @@ std::size_t utf8_length(std::string_view text, char32_t* code) {
   return n;
 }
 
-}  // namespace
+bool valid_utf8(std::string_view text) {
+  char32_t code = 0;
+  while (!text.empty()) {
+    const std::size_t n = static_cast<unsigned char>(text[0]) < 0x80 ? 1 : utf8_length(text, &code);
+    if (n == 0) return false;
+    text.remove_prefix(n);
+  }
+  return true;
+}
 
 std::string escaped_text(std::string_view bytes) {
   std::string out;

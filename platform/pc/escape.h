@@ -9,4 +9,10 @@ namespace machine {
 // UTF-8 written as \xNN (a C1 character as \u0080 to \u009f); a backslash stays one.
 std::string escaped_text(std::string_view bytes);
 
+// Length of the valid UTF-8 sequence that starts text (shortest form, no surrogates, at
+// most U+10FFFF) with its code in *code, or 0 when none does.
+std::size_t utf8_length(std::string_view text, char32_t* code);
+// Every byte above 127 part of such a sequence.
+bool valid_utf8(std::string_view text);
+
 }  // namespace machine

@@ -1,13 +1,14 @@
 // CSV and JSON export of the weekly series.
 #include "tools/vorlind-chart/export.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/escape.h"
 #include "quotes/series.h"
+#include "quotes/week_line.h"
 
 namespace vorlind_chart {
 
@@ -18,9 +19,7 @@ void append_number(std::string& out, double value, const char* not_finite) {
     out += not_finite != nullptr ? not_finite : number_text(value);
     return;
   }
-  char buffer[32];  // the shortest form of a double is at most 24 characters
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+  AppendShortest(out, value);
 }
 
 }  // namespace
@@ -35,42 +34,10 @@ std::string number_text(double value) {
 
 namespace {
 
-// Length of the UTF-8 sequence that starts at p (end: the terminator), 0 when none does:
-// no overlong form, no surrogate, nothing past U+10FFFF.
-std::size_t utf8_sequence(const unsigned char* p) {
-  const unsigned char c = p[0];
-  const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
-                             : c >= 0xE0 && c <= 0xEF ? 3
-                             : c >= 0xF0 && c <= 0xF4 ? 4
-                                                      : 0;
-  if (length == 0) return 0;
-  const unsigned least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-  unsigned code = c & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 0;  // the terminator ends a cut sequence here too
-    code = code << 6 | (p[i] & 0x3F);
-  }
-  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return length;
-}
-
-bool valid_utf8(const unsigned char* p) {
-  while (*p != 0) {
-    if (*p < 0x80) {
-      ++p;
-      continue;
-    }
-    const std::size_t length = utf8_sequence(p);
-    if (length == 0) return false;
-    p += length;
-  }
-  return true;
-}
-
 // bytes as UTF-8: kept when they are UTF-8 already, else code page 437 above 127.
 std::string text_utf8(const char* bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes);
-  if (valid_utf8(p)) return bytes;
+  if (machine::valid_utf8(bytes)) return bytes;
   std::string out;
   for (; *p != 0; ++p) {
     if (*p > 0x7F)
