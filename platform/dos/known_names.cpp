@@ -107,19 +107,24 @@ bool starts_alike(const std::string& name, std::string_view head) {
   return matched == head.size();
 }
 
-// The alias real gets when no other name shares it: alone (the usual case) or empty.
-std::string alias_alone(const std::vector<DirectoryName>& names, const std::string& real) {
-  std::string alias = plain_alias(real);
-  if (alias.empty()) return alias;
-  const std::string_view head =
-      std::string_view(alias).substr(0, std::min<std::size_t>(3, alias.find('~')));
+// The one name whose own alias is `alias` (without case) when no other name has it as
+// alias or 8.3 name: then that name shows it, as the whole folder's naming would say.
+// Null otherwise, or when alias is no alias (none holds '~' but an alias).
+const std::string* alone_with(const std::vector<DirectoryName>& names, std::string_view alias) {
+  const std::size_t tilde = alias.find('~');
+  if (tilde == std::string_view::npos) return nullptr;
+  const std::string_view head = alias.substr(0, std::min<std::size_t>(3, tilde));
+  const std::string* found = nullptr;
   for (const DirectoryName& n : names) {
-    if (n.real == real || !starts_alike(n.real, head)) continue;
-    const bool shared = is_dos_name(n.real) ? same_without_case(n.real, alias)
-                                            : same_without_case(plain_alias(n.real), alias);
-    if (shared) return {};
+    if (!starts_alike(n.real, head)) continue;
+    if (is_dos_name(n.real)) {
+      if (same_without_case(n.real, alias)) return nullptr;
+    } else if (same_without_case(plain_alias(n.real), alias)) {
+      if (found != nullptr) return nullptr;
+      found = &n.real;
+    }
   }
-  return alias;
+  return found;
 }
 
 // Gives the names their shown forms and keeps them as the folder's whole record.
@@ -155,8 +160,8 @@ bool shown_name_in(const std::string& host_dir, const std::string& real, std::st
   bool there = false;
   for (const DirectoryName& n : names) there = there || n.real == real;
   if (!there) return true;
-  std::string alias = alias_alone(names, real);
-  if (!alias.empty()) {
+  std::string alias = plain_alias(real);
+  if (const std::string* one = alone_with(names, alias); one != nullptr && *one == real) {
     if (Known* kept = last_read(host_dir)) kept->alone.emplace_back(real, alias);
     *shown = std::move(alias);
     return true;
@@ -188,6 +193,12 @@ bool look_up_in(const std::string& host_dir, std::string_view dos_name, Lookup* 
   }
   std::vector<DirectoryName> names;
   if (!read_watched(host_dir, k, &names, error)) return false;
+  if (const std::string* one = alone_with(names, dos_name)) {
+    if (Known* kept = last_read(host_dir)) kept->alone.emplace_back(*one, plain_alias(*one));
+    *result = Lookup::found;
+    *real = *one;
+    return true;
+  }
   keep_all(host_dir, &names);
   std::size_t index = 0;
   *result = find_name(names, dos_name, &index);

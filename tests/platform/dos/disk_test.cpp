@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/dos/host_file.h"
+#include "platform/dos/names.h"
 #include "platform/dos/paths.h"
 #include "platform/dos/resolve.h"
 #include "platform/pc/errors.h"
@@ -310,6 +311,12 @@ TEST(GetCurDir, FolderFormIsTheNameItsParentLists) {
     const std::string alias = shown.substr(shown.rfind('\\') + 1);
     EXPECT_NE(std::find(listed.begin(), listed.end(), alias), listed.end())
         << c.folder << " shown as " << alias;
+    // The alias asked first, in the case a user might type it, leads to the folder too.
+    Tree again;
+    for (const std::string& b : c.beside) again.dir(b);
+    again.dir(c.folder);
+    ASSERT_TRUE(dos::host_path(again.dos(dos::upper(alias)).c_str(), &host)) << alias;
+    EXPECT_EQ(host, again.host(c.folder));
   }
 }
 
