@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/dos/lookup.h"
 #include "platform/dos/paths.h"
 #include "platform/gfx/bitmap_font.h"
+#include "platform/gfx/glyph_pixels.h"
 #include "platform/gfx/surface.h"
 #include "platform/pc/machine.h"
 
@@ -62,6 +64,7 @@ constexpr std::array<const char*, 3> kFontFiles = {"", "TRIP.CHR", "LITT.CHR"};
 struct FontSlot {
   bool tried = false;
   std::optional<StrokeFont> font;
+  std::unique_ptr<GlyphCache> drawn;  // made when the font is first drawn
 };
 
 struct Graph {
@@ -82,10 +85,9 @@ struct Graph {
   int error = kOk;
 };
 
-Graph& g() {
-  static Graph graph;
-  return graph;
-}
+// Read on every drawing call: no guard for a first use.
+constinit Graph graph;
+Graph& g() { return graph; }
 
 int saturate(i64 v) {
   return static_cast<int>(
@@ -241,6 +243,7 @@ void enter_text_mode() {
 
 struct TextStyle {
   const StrokeFont* stroke = nullptr;  // null: the built-in bitmap font
+  GlyphCache* drawn = nullptr;         // the stroked font's kept glyphs
   int scale = 1;                       // bitmap: pixels per font pixel
   double xs = 1, ys = 1;               // stroked: pixels per font unit
   int cap = 8;                         // stroked: baseline below the top of the text box
@@ -270,12 +273,14 @@ const StrokeFont* load_font(int font) {
 }
 
 TextStyle current_style() {
-  const Graph& gr = g();
+  Graph& gr = g();
   TextStyle t;
   if (gr.font != DEFAULT_FONT) {
-    const FontSlot& slot = gr.fonts[static_cast<std::size_t>(gr.font)];
+    FontSlot& slot = gr.fonts[static_cast<std::size_t>(gr.font)];
     if (slot.font) {
       t.stroke = &*slot.font;
+      if (!slot.drawn) slot.drawn = std::make_unique<GlyphCache>();
+      t.drawn = slot.drawn.get();
       const int cap = gr.size == 0 ? kUserCapPixels
                                    : kCapPixelsPerSize[static_cast<std::size_t>(gr.font)] * gr.size;
       t.ys = static_cast<double>(cap) / t.stroke->cap_height;
@@ -313,14 +318,6 @@ void plot_block(const Surface& s, i64 x, i64 y, int size, std::uint8_t colour) {
       s.pixels[static_cast<std::size_t>(yy * s.width + xx)] = colour;
 }
 
-// std::llround without the library call, which a line of stroked text makes twice a
-// vertex: the same result for every |v| < 2^52 (v - trunc(v) is then exact).
-i64 round_half_away(double v) {
-  const i64 whole = static_cast<i64>(v);
-  const double part = v - static_cast<double>(whole);
-  return whole + (part >= 0.5) - (part <= -0.5);
-}
-
 // The rectangle a string's strokes reach, inclusive; empty when nothing was drawn.
 struct Ink {
   i64 left = std::numeric_limits<i64>::max(), top = std::numeric_limits<i64>::max();
@@ -333,6 +330,9 @@ struct Ink {
   }
   bool empty() const { return right < left; }
 };
+
+// Kept glyphs are drawn by offset: only where no coordinate can saturate.
+bool near_origin(i64 v) { return v > -(i64{1} << 30) && v < (i64{1} << 30); }
 
 Ink draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uint8_t colour) {
   Ink ink;
@@ -356,6 +356,17 @@ Ink draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uint
     }
     const StrokeFont::Glyph& glyph = t.stroke->glyphs[byte];
     if (!glyph.present) continue;
+    if (const GlyphPixels* kept = near_origin(left) && near_origin(baseline)
+                                      ? t.drawn->find(*t.stroke, byte, units, t.xs, t.ys)
+                                      : nullptr) {
+      draw_glyph(s, *kept, left, baseline, colour);
+      if (kept->inked) {
+        ink.add(left + kept->first.x, baseline + kept->first.y);
+        ink.add(left + kept->last.x, baseline + kept->last.y);
+      }
+      units += glyph.advance;
+      continue;
+    }
     bool have_last = false;
     int last_x = 0, last_y = 0;
     for (std::size_t v = glyph.first; v < glyph.first + glyph.count; ++v) {
@@ -364,8 +375,9 @@ Ink draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uint
         have_last = false;
         continue;
       }
-      const int x = saturate(left + round_half_away(static_cast<double>(units + vertex.x) * t.xs));
-      const int y = saturate(baseline - round_half_away(vertex.y * t.ys));
+      const Offset o = vertex_offset(units, vertex, t.xs, t.ys);
+      const int x = saturate(left + o.x);
+      const int y = saturate(baseline + o.y);
       raster_line(s, have_last ? last_x : x, have_last ? last_y : y, x, y, colour, kSolidPattern);
       ink.add(x, y);
       have_last = true;
