@@ -115,7 +115,9 @@ void show_palette() {
   s.graphics_changed = true;
 }
 
-bool drawable() { return g().in_graphics && machine::state().mode == machine::VideoMode::graphics; }
+bool drawable(const machine::State& s) {
+  return g().in_graphics && s.mode == machine::VideoMode::graphics;
+}
 
 Surface screen() {
   machine::State& s = machine::state();
@@ -558,7 +560,7 @@ int getmaxx() { return g().loaded ? g().mode.width - 1 : -1; }
 int getmaxy() { return g().loaded ? g().mode.height - 1 : -1; }
 
 void cleardevice() {
-  if (!gfx::drawable()) return;
+  if (!gfx::drawable(machine::state())) return;
   machine::state().framebuffer.fill(0);
   machine::state().texts.clear();
   machine::state().graphics_changed = true;
@@ -601,10 +603,12 @@ void setlinestyle(int style, unsigned pattern, int thickness) {
 }
 
 void line(int x1, int y1, int x2, int y2) {
-  if (!gfx::drawable()) return;
-  gfx::raster_line(gfx::screen(), x1, y1, x2, y2, static_cast<std::uint8_t>(g().colour),
-                   g().pattern);
-  machine::state().graphics_changed = true;
+  // The longest chart draws some 200,000 lines: the state is looked up once.
+  machine::State& s = machine::state();
+  if (!gfx::drawable(s)) return;
+  gfx::raster_line({s.framebuffer.data(), s.width, s.height}, x1, y1, x2, y2,
+                   static_cast<std::uint8_t>(g().colour), g().pattern);
+  s.graphics_changed = true;
 }
 
 void moveto(int x, int y) {
@@ -646,7 +650,7 @@ void settextstyle(int font, int direction, int size) {
 }
 
 void outtext(const char* text) {
-  if (text == nullptr || !gfx::drawable()) return;
+  if (text == nullptr || !gfx::drawable(machine::state())) return;
   gfx::Graph& gr = g();
   const gfx::TextStyle t = gfx::current_style();
   const gfx::i64 width = gfx::text_width(t, text);
