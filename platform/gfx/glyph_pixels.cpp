@@ -10,26 +10,26 @@
 namespace gfx {
 namespace {
 
-// Far more than the digits at their positions in the chart's labels; a full cache only
-// slows drawing back to stroking.
-constexpr std::size_t kMaxKept = 2048;
 // A glyph's box: beyond this the strokes are drawn as they come (a font of huge units).
 constexpr std::int64_t kMaxSide = 256;
 
 }  // namespace
 
-std::size_t GlyphCache::KeyHash::operator()(const Key& k) const {
+std::size_t GlyphCache::slot_of(const Key& k) {
   std::uint64_t h = std::bit_cast<std::uint64_t>(k.xs) * 0x9E3779B97F4A7C15ULL;
   h ^= std::bit_cast<std::uint64_t>(k.ys) + (h << 6) + (h >> 2);
   h ^= static_cast<std::uint64_t>(k.units) * 0xC2B2AE3D27D4EB4FULL + k.byte;
-  return static_cast<std::size_t>(h ^ (h >> 29));
+  return static_cast<std::size_t>(h ^ (h >> 29)) & (kSlots - 1);
 }
 
 const GlyphPixels* GlyphCache::find(const StrokeFont& font, unsigned char byte, std::int64_t units,
                                     double xs, double ys) {
   const Key key{units, xs, ys, byte};
-  if (auto it = kept_.find(key); it != kept_.end()) return &it->second;
-  if (kept_.size() >= kMaxKept) return nullptr;
+  std::size_t slot = slot_of(key);
+  for (; slots_[slot] != kEmpty; slot = (slot + 1) & (kSlots - 1))
+    if (keys_[static_cast<std::size_t>(slots_[slot])] == key)
+      return &kept_[static_cast<std::size_t>(slots_[slot])];
+  if (kept_.size() >= kSlots / 2) return nullptr;
 
   const StrokeFont::Glyph& g = font.glyphs[byte];
   std::int64_t left = std::numeric_limits<std::int64_t>::max(), top = left;
@@ -76,17 +76,25 @@ const GlyphPixels* GlyphCache::find(const StrokeFont& font, unsigned char byte, 
     kept.first = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top)};
     kept.last = {static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)};
   }
-  return &kept_.emplace(key, std::move(kept)).first->second;
+  slots_[slot] = static_cast<std::int16_t>(kept_.size());
+  keys_.push_back(key);
+  kept_.push_back(std::move(kept));
+  return &kept_.back();
 }
 
 void draw_glyph(const Surface& s, const GlyphPixels& glyph, std::int64_t left,
                 std::int64_t baseline, std::uint8_t colour) {
   if (!glyph.inked || s.pixels == nullptr) return;
-  const bool inside = left + glyph.first.x >= 0 && left + glyph.last.x < s.width &&
-                      baseline + glyph.first.y >= 0 && baseline + glyph.last.y < s.height;
+  if (left + glyph.first.x >= 0 && left + glyph.last.x < s.width && baseline + glyph.first.y >= 0 &&
+      baseline + glyph.last.y < s.height) {
+    const std::int64_t origin = baseline * s.width + left;  // may lie off the surface
+    for (const GlyphPixels::Pixel& p : glyph.pixels)
+      s.pixels[static_cast<std::size_t>(origin + p.y * s.width + p.x)] = colour;
+    return;
+  }
   for (const GlyphPixels::Pixel& p : glyph.pixels) {
     const std::int64_t x = left + p.x, y = baseline + p.y;
-    if (inside || (x >= 0 && x < s.width && y >= 0 && y < s.height))
+    if (x >= 0 && x < s.width && y >= 0 && y < s.height)
       s.pixels[static_cast<std::size_t>(y * s.width + x)] = colour;
   }
 }

@@ -3,8 +3,8 @@
 // to its line's left edge and baseline wherever the line stands. The week numbers of
 // the longest chart draw the same few dozen of them thousands of times.
 #pragma once
+#include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/gfx/surface.h"
@@ -39,6 +39,12 @@ struct GlyphPixels {
 
 class GlyphCache {
  public:
+  GlyphCache() {
+    slots_.fill(kEmpty);
+    // Kept glyphs never move: what find returned stays valid.
+    keys_.reserve(kSlots / 2);
+    kept_.reserve(kSlots / 2);
+  }
   // The glyph's pixels at pen position `units` on the scale xs, ys, or null when they
   // are too large to keep or the cache is full (the caller strokes the glyph itself).
   const GlyphPixels* find(const StrokeFont& font, unsigned char byte, std::int64_t units, double xs,
@@ -51,10 +57,14 @@ class GlyphCache {
     unsigned char byte;
     bool operator==(const Key&) const = default;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
-  };
-  std::unordered_map<Key, GlyphPixels, KeyHash> kept_;
+  // Open addressing over a table of powers of two: no division per look-up. A chart
+  // keeps a few dozen glyphs; a table at most half full stays quick.
+  static constexpr std::size_t kSlots = 512;
+  static constexpr std::int16_t kEmpty = -1;
+  static std::size_t slot_of(const Key& k);
+  std::array<std::int16_t, kSlots> slots_;
+  std::vector<Key> keys_;
+  std::vector<GlyphPixels> kept_;
   std::vector<std::uint8_t> scratch_;
 };
 
