@@ -2,9 +2,11 @@
 // value stored as a double, every pixel clamped before it is converted.
 #include "charts/price_chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "charts/colors.h"
 #include "charts/pixels.h"
@@ -65,6 +67,40 @@ void UnitTicks(int maxy, double maxprice, double yscale) {
   const int last = Truncate(top * yscale);
   for (int row = first; row <= last; ++row) UnitTick(maxy - 20 - row);
 }
+
+// The volume lines of the weeks of one column. Each runs from the week axis, and a
+// later one overwrites whatever was drawn where it reaches since an earlier one, so a
+// line draws only the rows that no later line of its column reaches: the same pixels,
+// each written once.
+class VolumeLines {
+ public:
+  void plan(int base, const Week* first, const Week* end, double vscale) {
+    lines_.resize(static_cast<std::size_t>(end - first));
+    for (std::size_t k = 0; k < lines_.size(); ++k)
+      lines_[k].top = base - Truncate(static_cast<Extended>(first[k].vol) * vscale + 0.5);
+    // The stretch about the axis that the later lines reach; none yet.
+    int low = std::numeric_limits<int>::max(), high = std::numeric_limits<int>::min();
+    for (std::size_t k = lines_.size(); k-- > 0;) {
+      Line& l = lines_[k];
+      l.start = l.top <= base ? std::min(base, low - 1) : std::max(base, high + 1);
+      l.drawn = l.top <= base ? l.top <= l.start : l.top >= l.start;
+      low = std::min({low, base, l.top});
+      high = std::max({high, base, l.top});
+    }
+  }
+  // The k-th week's line, from its first row that no later line reaches.
+  void draw(int x, long k) const {
+    const Line& l = lines_[static_cast<std::size_t>(k)];
+    if (l.drawn) line(x, l.start, x, l.top);
+  }
+
+ private:
+  struct Line {
+    int top = 0, start = 0;
+    bool drawn = false;
+  };
+  std::vector<Line> lines_;
+};
 
 }  // namespace
 
@@ -146,18 +182,24 @@ void Vorlind(int weeks, const Week* series) {
 
   UnitTicks(maxy, maxprice, yscale);
 
-  for (long i = 0; i < n; ++i) {
-    const Week& week = series[i];
-    const int x = WeekX(i + 1, xstep);
-    if (vscale > 0) {
-      setcolor(plan.volume);
-      line(x, base, x, base - Truncate(static_cast<Extended>(week.vol) * vscale + 0.5));
+  // Weeks that share a column (most of them on a long chart) draw over each other.
+  VolumeLines volume;
+  for (long first = 0, end = 0; first < n; first = end) {
+    const int x = WeekX(first + 1, xstep);
+    for (end = first + 1; end < n && WeekX(end + 1, xstep) == x;) ++end;
+    if (vscale > 0) volume.plan(base, series + first, series + end, vscale);
+    for (long i = first; i < end; ++i) {
+      const Week& week = series[i];
+      if (vscale > 0) {
+        setcolor(plan.volume);
+        volume.draw(x, i - first);
+      }
+      setcolor(plan.bar);
+      line(x, PriceY(maxy, week.hi, yscale), x, PriceY(maxy, week.low, yscale));
+      moveto(x, PriceY(maxy, week.last, yscale));
+      linerel(2, 0);
+      linerel(-4, 0);
     }
-    setcolor(plan.bar);
-    line(x, PriceY(maxy, week.hi, yscale), x, PriceY(maxy, week.low, yscale));
-    moveto(x, PriceY(maxy, week.last, yscale));
-    linerel(2, 0);
-    linerel(-4, 0);
   }
 
   setcolor(plan.purchase);

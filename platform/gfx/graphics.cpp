@@ -2,16 +2,21 @@
 // and text in the built-in bitmap font or a stroked font loaded on first use.
 #include "platform/graphics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +25,7 @@
 #include "platform/dos/lookup.h"
 #include "platform/dos/paths.h"
 #include "platform/gfx/bitmap_font.h"
+#include "platform/gfx/glyph_pixels.h"
 #include "platform/gfx/surface.h"
 #include "platform/pc/machine.h"
 
@@ -62,6 +68,7 @@ constexpr std::array<const char*, 3> kFontFiles = {"", "TRIP.CHR", "LITT.CHR"};
 struct FontSlot {
   bool tried = false;
   std::optional<StrokeFont> font;
+  std::unique_ptr<GlyphCache> drawn;  // made when the font is first drawn
 };
 
 struct Graph {
@@ -82,10 +89,9 @@ struct Graph {
   int error = kOk;
 };
 
-Graph& g() {
-  static Graph graph;
-  return graph;
-}
+// Read on every drawing call: no guard for a first use.
+constinit Graph graph;
+Graph& g() { return graph; }
 
 int saturate(i64 v) {
   return static_cast<int>(
@@ -113,7 +119,9 @@ void show_palette() {
   s.graphics_changed = true;
 }
 
-bool drawable() { return g().in_graphics && machine::state().mode == machine::VideoMode::graphics; }
+bool drawable(const machine::State& s) {
+  return g().in_graphics && s.mode == machine::VideoMode::graphics;
+}
 
 Surface screen() {
   machine::State& s = machine::state();
@@ -173,16 +181,33 @@ std::string& failure_text() {
   return text;
 }
 
-// The whole file, or nothing when it cannot be read or is far too large for its kind.
+// The whole file, or nothing when it cannot be read or is far too large for its kind: its
+// size from the open file, then as a rule one read (ours are a few kilobytes).
 std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (bytes.size() > kMaxFileBytes) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::size_t size = 0;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+            (size = static_cast<std::size_t>(st.st_size)) <= kMaxFileBytes;
+  // A byte more than its size, so that a file grown since is seen to have grown.
+  std::vector<std::uint8_t> bytes(ok ? size + 1 : 0);
+  std::size_t got = 0;
+  while (ok) {
+    if (got == bytes.size()) bytes.resize(std::min(2 * bytes.size(), kMaxFileBytes + 1));
+    const std::size_t asked = bytes.size() - got;
+    const ssize_t n = ::read(fd, bytes.data() + got, asked);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n >= 0;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+    ok = got <= kMaxFileBytes;
+    // A short read once the size is reached is the end: no second read to hear so.
+    if (got >= size && static_cast<std::size_t>(n) < asked) break;
   }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  bytes.resize(got);
   return bytes;
 }
 
@@ -241,6 +266,7 @@ void enter_text_mode() {
 
 struct TextStyle {
   const StrokeFont* stroke = nullptr;  // null: the built-in bitmap font
+  GlyphCache* drawn = nullptr;         // the stroked font's kept glyphs
   int scale = 1;                       // bitmap: pixels per font pixel
   double xs = 1, ys = 1;               // stroked: pixels per font unit
   int cap = 8;                         // stroked: baseline below the top of the text box
@@ -270,12 +296,14 @@ const StrokeFont* load_font(int font) {
 }
 
 TextStyle current_style() {
-  const Graph& gr = g();
+  Graph& gr = g();
   TextStyle t;
   if (gr.font != DEFAULT_FONT) {
-    const FontSlot& slot = gr.fonts[static_cast<std::size_t>(gr.font)];
+    FontSlot& slot = gr.fonts[static_cast<std::size_t>(gr.font)];
     if (slot.font) {
       t.stroke = &*slot.font;
+      if (!slot.drawn) slot.drawn = std::make_unique<GlyphCache>();
+      t.drawn = slot.drawn.get();
       const int cap = gr.size == 0 ? kUserCapPixels
                                    : kCapPixelsPerSize[static_cast<std::size_t>(gr.font)] * gr.size;
       t.ys = static_cast<double>(cap) / t.stroke->cap_height;
@@ -313,14 +341,6 @@ void plot_block(const Surface& s, i64 x, i64 y, int size, std::uint8_t colour) {
       s.pixels[static_cast<std::size_t>(yy * s.width + xx)] = colour;
 }
 
-// std::llround without the library call, which a line of stroked text makes twice a
-// vertex: the same result for every |v| < 2^52 (v - trunc(v) is then exact).
-i64 round_half_away(double v) {
-  const i64 whole = static_cast<i64>(v);
-  const double part = v - static_cast<double>(whole);
-  return whole + (part >= 0.5) - (part <= -0.5);
-}
-
 // The rectangle a string's strokes reach, inclusive; empty when nothing was drawn.
 struct Ink {
   i64 left = std::numeric_limits<i64>::max(), top = std::numeric_limits<i64>::max();
@@ -333,6 +353,9 @@ struct Ink {
   }
   bool empty() const { return right < left; }
 };
+
+// Kept glyphs are drawn by offset: only where no coordinate can saturate.
+bool near_origin(i64 v) { return v > -(i64{1} << 30) && v < (i64{1} << 30); }
 
 Ink draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uint8_t colour) {
   Ink ink;
@@ -356,6 +379,17 @@ Ink draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uint
     }
     const StrokeFont::Glyph& glyph = t.stroke->glyphs[byte];
     if (!glyph.present) continue;
+    if (const GlyphPixels* kept = near_origin(left) && near_origin(baseline)
+                                      ? t.drawn->find(*t.stroke, byte, units, t.xs, t.ys)
+                                      : nullptr) {
+      draw_glyph(s, *kept, left, baseline, colour);
+      if (kept->inked) {
+        ink.add(left + kept->first.x, baseline + kept->first.y);
+        ink.add(left + kept->last.x, baseline + kept->last.y);
+      }
+      units += glyph.advance;
+      continue;
+    }
     bool have_last = false;
     int last_x = 0, last_y = 0;
     for (std::size_t v = glyph.first; v < glyph.first + glyph.count; ++v) {
@@ -364,8 +398,9 @@ Ink draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uint
         have_last = false;
         continue;
       }
-      const int x = saturate(left + round_half_away(static_cast<double>(units + vertex.x) * t.xs));
-      const int y = saturate(baseline - round_half_away(vertex.y * t.ys));
+      const Offset o = vertex_offset(units, vertex, t.xs, t.ys);
+      const int x = saturate(left + o.x);
+      const int y = saturate(baseline + o.y);
       raster_line(s, have_last ? last_x : x, have_last ? last_y : y, x, y, colour, kSolidPattern);
       ink.add(x, y);
       have_last = true;
@@ -546,7 +581,7 @@ int getmaxx() { return g().loaded ? g().mode.width - 1 : -1; }
 int getmaxy() { return g().loaded ? g().mode.height - 1 : -1; }
 
 void cleardevice() {
-  if (!gfx::drawable()) return;
+  if (!gfx::drawable(machine::state())) return;
   machine::state().framebuffer.fill(0);
   machine::state().texts.clear();
   machine::state().graphics_changed = true;
@@ -589,10 +624,12 @@ void setlinestyle(int style, unsigned pattern, int thickness) {
 }
 
 void line(int x1, int y1, int x2, int y2) {
-  if (!gfx::drawable()) return;
-  gfx::raster_line(gfx::screen(), x1, y1, x2, y2, static_cast<std::uint8_t>(g().colour),
-                   g().pattern);
-  machine::state().graphics_changed = true;
+  // The longest chart draws some 200,000 lines: the state is looked up once.
+  machine::State& s = machine::state();
+  if (!gfx::drawable(s)) return;
+  gfx::raster_line({s.framebuffer.data(), s.width, s.height}, x1, y1, x2, y2,
+                   static_cast<std::uint8_t>(g().colour), g().pattern);
+  s.graphics_changed = true;
 }
 
 void moveto(int x, int y) {
@@ -634,7 +671,7 @@ void settextstyle(int font, int direction, int size) {
 }
 
 void outtext(const char* text) {
-  if (text == nullptr || !gfx::drawable()) return;
+  if (text == nullptr || !gfx::drawable(machine::state())) return;
   gfx::Graph& gr = g();
   const gfx::TextStyle t = gfx::current_style();
   const gfx::i64 width = gfx::text_width(t, text);

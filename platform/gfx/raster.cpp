@@ -69,19 +69,24 @@ void raster_line(const Surface& s, int x1, int y1, int x2, int y2, std::uint8_t 
   }
   if (lo > hi) return;
   // From the first visible step on, offset(i + 1) is offset(i) or one more (d <= n), so
-  // the division is done once: num = i * d + n / 2 = offset * n + rem.
+  // the division is done once, and not at all from the first end point: num = i * d +
+  // n / 2 = offset * n + rem.
   const u64 num = static_cast<u64>(lo) * d + un / 2;
-  const u64 offset = n > 0 ? num / un : 0;
-  u64 rem = n > 0 ? num % un : 0;
+  const u64 offset = n == 0 || num < un ? 0 : num / un;
+  u64 rem = n == 0 ? 0 : num < un ? num : num % un;
   const i64 a = a0 + sa * lo;
   const i64 b = b0 + sb * static_cast<i64>(offset);
   i64 at = x_major ? b * s.width + a : a * s.width + b;  // pixel index
   const i64 step_major = x_major ? sa : i64{sa} * s.width;
   const i64 step_minor = x_major ? i64{sb} * s.width : sb;
-  if (d == 0 && pattern == kSolidPattern) {
-    // Axes, ticks, bars, grid: no minor steps and no gaps (most lines of a chart).
+  if (d == 0) {
+    // Axes, ticks, bars, grid, and most of a long chart's polylines: no minor steps.
     const i64 count = hi - lo + 1;
-    if (x_major) {
+    if (pattern != kSolidPattern) {
+      for (i64 i = lo; i <= hi; ++i, at += step_major)
+        if (((pattern >> (static_cast<u64>(i) & 15U)) & 1U) != 0)
+          s.pixels[static_cast<std::size_t>(at)] = colour;
+    } else if (x_major) {
       std::memset(s.pixels + (sa > 0 ? at : at - (count - 1)), colour,
                   static_cast<std::size_t>(count));
     } else {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "tests/platform/gfx/gfx_fixture.h"
 
@@ -197,6 +198,55 @@ TEST_F(GfxTest, ChartTitleFitsItsTwentyPixelMargin) {
     EXPECT_LE(date_bottom, 21) << "the slashes' tails end at the plot's edge";
     EXPECT_GE(digits_bottom - digits_top, 6) << "large enough to read";
     closegraph();
+  }
+}
+
+// A glyph is stroked once and then drawn by its pixels: wherever a line of text
+// stands, clipped at any edge, it covers the pixels it covers inside, moved.
+TEST_F(GfxTest, StrokedTextClipsAtEveryEdgeAsItDrawsInside) {
+  ASSERT_EQ(open("vga"), VGA);
+  setcolor(1);
+  const int width = getmaxx() + 1, height = getmaxy() + 1;
+  auto screen = [&] {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) px.push_back(pixel(x, y));
+    return px;
+  };
+  for (int font : {SMALL_FONT, TRIPLEX_FONT}) {
+    for (int size : {0, 4}) {
+      SCOPED_TRACE(testing::Message() << "font " << font << " size " << size);
+      settextstyle(font, HORIZ_DIR, size);
+      const char* text = "10 25/8 $Qy";
+      const int ref_x = 200, ref_y = 150;
+      cleardevice();
+      moveto(ref_x, ref_y);
+      outtext(text);
+      const std::vector<std::uint8_t> ref = screen();
+      const int drawn = static_cast<int>(std::count(ref.begin(), ref.end(), 1));
+      ASSERT_GT(drawn, 20);
+      const int w = textwidth(text), h = textheight(text);
+      const int places[][2] = {{ref_x, ref_y},          {-w / 2, 40},          {width - w / 2, 40},
+                               {300, -h / 2},           {300, height - h / 2}, {-w / 3, -h / 3},
+                               {width - 5, height - 3}, {-w - 50, 100}};
+      for (const auto& at : places) {
+        SCOPED_TRACE(testing::Message() << "at " << at[0] << "," << at[1]);
+        cleardevice();
+        moveto(at[0], at[1]);
+        outtext(text);
+        const std::vector<std::uint8_t> now = screen();
+        int mismatched = 0;
+        for (int y = 0; y < height; ++y)
+          for (int x = 0; x < width; ++x) {
+            const int rx = x - at[0] + ref_x, ry = y - at[1] + ref_y;
+            const std::uint8_t want = rx >= 0 && rx < width && ry >= 0 && ry < height
+                                          ? ref[static_cast<std::size_t>(ry * width + rx)]
+                                          : 0;
+            mismatched += now[static_cast<std::size_t>(y * width + x)] != want;
+          }
+        EXPECT_EQ(mismatched, 0);
+      }
+    }
   }
 }
 

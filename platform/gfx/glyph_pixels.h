@@ -1,0 +1,76 @@
+// Stroked glyphs drawn once and kept as pixels: a stroke's pixels move with its end
+// points, so a glyph at the same pen position and scale covers the same pixels relative
+// to its line's left edge and baseline wherever the line stands. The week numbers of
+// the longest chart draw the same few dozen of them thousands of times.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx/surface.h"
+
+namespace gfx {
+
+// std::llround without the library call, which a line of stroked text makes twice a
+// vertex: the same result for every |v| < 2^52 (v - trunc(v) is then exact).
+inline std::int64_t round_half_away(double v) {
+  const auto whole = static_cast<std::int64_t>(v);
+  const double part = v - static_cast<double>(whole);
+  return whole + (part >= 0.5) - (part <= -0.5);
+}
+
+// Where a vertex lands, in pixels right of the line's left edge and below its baseline,
+// for a glyph whose origin is `units` font units into the line.
+struct Offset {
+  std::int64_t x = 0, y = 0;
+};
+inline Offset vertex_offset(std::int64_t units, const StrokeFont::Vertex& v, double xs, double ys) {
+  return {round_half_away(static_cast<double>(units + v.x) * xs), -round_half_away(v.y * ys)};
+}
+
+struct GlyphPixels {
+  struct Pixel {
+    std::int16_t x = 0, y = 0;  // offsets as vertex_offset gives them
+  };
+  std::vector<Pixel> pixels;  // each once
+  bool inked = false;         // a vertex was drawn: the box below counts
+  Pixel first, last;          // the vertices' box, inclusive corners
+};
+
+class GlyphCache {
+ public:
+  GlyphCache() {
+    slots_.fill(kEmpty);
+    // Kept glyphs never move: what find returned stays valid.
+    keys_.reserve(kSlots / 2);
+    kept_.reserve(kSlots / 2);
+  }
+  // The glyph's pixels at pen position `units` on the scale xs, ys, or null when they
+  // are too large to keep or the cache is full (the caller strokes the glyph itself).
+  const GlyphPixels* find(const StrokeFont& font, unsigned char byte, std::int64_t units, double xs,
+                          double ys);
+
+ private:
+  struct Key {
+    std::int64_t units;
+    double xs, ys;
+    unsigned char byte;
+    bool operator==(const Key&) const = default;
+  };
+  // Open addressing over a table of powers of two: no division per look-up. A chart
+  // keeps a few dozen glyphs; a table at most half full stays quick.
+  static constexpr std::size_t kSlots = 512;
+  static constexpr std::int16_t kEmpty = -1;
+  static std::size_t slot_of(const Key& k);
+  std::array<std::int16_t, kSlots> slots_;
+  std::vector<Key> keys_;
+  std::vector<GlyphPixels> kept_;
+  std::vector<std::uint8_t> scratch_;
+};
+
+// Draws kept pixels for a line whose left edge and baseline are at (left, baseline),
+// clipped to the surface; both must lie within 2^30 of 0.
+void draw_glyph(const Surface& surface, const GlyphPixels& glyph, std::int64_t left,
+                std::int64_t baseline, std::uint8_t colour);
+
+}  // namespace gfx
