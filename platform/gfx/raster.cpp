@@ -40,8 +40,9 @@ bool axis_range(i64 start, int step, i64 limit, i64 n, i64* lo, i64* hi) {
 
 }  // namespace
 
-void raster_line(const Surface& s, int x1, int y1, int x2, int y2, std::uint8_t colour,
+void raster_line(const Surface& surface, int x1, int y1, int x2, int y2, std::uint8_t colour,
                  std::uint16_t pattern) {
+  const Surface s = surface;  // a copy, which the pixel stores cannot alias
   if (s.pixels == nullptr || s.width <= 0 || s.height <= 0) return;
   const i64 dx = i64{x2} - x1, dy = i64{y2} - y1;
   const bool x_major = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
