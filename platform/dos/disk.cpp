@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "platform/dos/directory.h"
 #include "platform/dos/drives.h"
@@ -221,11 +224,18 @@ char* searchpath(const char* name) {
   if (dos::found_in(".", name, &answer)) return answer.data();
   const char* path = std::getenv("PATH");
   if (path == nullptr) return nullptr;
+  // A folder named twice (an empty entry is the working folder) gives the same answer
+  // twice: it is asked once.
+  std::vector<std::string_view> asked{"."};
   std::string_view rest(path);
   while (true) {
     std::size_t colon = rest.find(':');
-    std::string dir(rest.substr(0, colon));
-    if (dos::found_in(dir.empty() ? "." : dir, name, &answer)) return answer.data();
+    std::string_view dir = rest.substr(0, colon);
+    if (dir.empty()) dir = ".";
+    if (std::find(asked.begin(), asked.end(), dir) == asked.end()) {
+      asked.push_back(dir);
+      if (dos::found_in(std::string(dir), name, &answer)) return answer.data();
+    }
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);
   }

@@ -41,21 +41,34 @@ inline constexpr std::int8_t kPenUp = -128;
 inline constexpr std::size_t kFontHeaderSize = 16;
 inline constexpr std::size_t kGlyphRecordSize = 6;
 
-// CRC-32 (the polynomial of zlib and PNG) a byte a step, from a table made at compile
-// time: every start reads the driver and both fonts.
-inline constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
-  std::array<std::uint32_t, 256> table{};
+// CRC-32 (the polynomial of zlib and PNG) eight bytes a step ("slicing by eight"), from
+// tables made at compile time: every start reads the driver and both fonts.
+inline constexpr std::array<std::array<std::uint32_t, 256>, 8> kCrcTables = [] {
+  std::array<std::array<std::uint32_t, 256>, 8> tables{};
   for (std::uint32_t i = 0; i < 256; ++i) {
     std::uint32_t crc = i;
     for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-    table[i] = crc;
+    tables[0][i] = crc;
   }
-  return table;
+  for (std::size_t t = 1; t < 8; ++t)
+    for (std::size_t i = 0; i < 256; ++i)
+      tables[t][i] = (tables[t - 1][i] >> 8) ^ tables[0][tables[t - 1][i] & 0xFFU];
+  return tables;
 }();
 
 inline std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
+  const auto& t = kCrcTables;
   std::uint32_t crc = 0xFFFFFFFFU;
-  for (std::uint8_t b : bytes) crc = (crc >> 8) ^ kCrcTable[(crc ^ b) & 0xFFU];
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    const std::uint32_t lo = crc ^ (static_cast<std::uint32_t>(bytes[i]) |
+                                    static_cast<std::uint32_t>(bytes[i + 1]) << 8 |
+                                    static_cast<std::uint32_t>(bytes[i + 2]) << 16 |
+                                    static_cast<std::uint32_t>(bytes[i + 3]) << 24);
+    crc = t[7][lo & 0xFFU] ^ t[6][(lo >> 8) & 0xFFU] ^ t[5][(lo >> 16) & 0xFFU] ^ t[4][lo >> 24] ^
+          t[3][bytes[i + 4]] ^ t[2][bytes[i + 5]] ^ t[1][bytes[i + 6]] ^ t[0][bytes[i + 7]];
+  }
+  for (; i < bytes.size(); ++i) crc = (crc >> 8) ^ t[0][(crc ^ bytes[i]) & 0xFFU];
   return ~crc;
 }
 

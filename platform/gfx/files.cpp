@@ -71,14 +71,28 @@ bool parse_font(std::span<const std::uint8_t> bytes, StrokeFont* out, std::strin
     }
   }
   font.vertices.resize(vertices);
-  for (StrokeFont::Vertex& vertex : font.vertices) {
-    const int x = r.s8(), y = r.s8();
+  const auto put = [&font](std::size_t i, int x, int y) {
     const bool up = x == f::kPenUp;
-    if (up != (y == f::kPenUp)) {
-      *why = "broken pen-up mark";
-      return false;
-    }
-    vertex = {up ? 0 : x, up ? 0 : y, up};
+    if (up != (y == f::kPenUp)) return false;
+    font.vertices[i] = {up ? 0 : x, up ? 0 : y, up};
+    return true;
+  };
+  // Straight from the bytes that are there, then through the reader, which reads a table
+  // cut short as zeros and marks it bad.
+  const std::size_t whole =
+      std::min(vertices, (r.bytes.size() - std::min(r.at, r.bytes.size())) / 2);
+  const std::uint8_t* at = r.bytes.data() + r.at;
+  bool sound = true;
+  for (std::size_t i = 0; i < whole && sound; ++i, at += 2)
+    sound = put(i, static_cast<std::int8_t>(at[0]), static_cast<std::int8_t>(at[1]));
+  r.at += 2 * whole;
+  for (std::size_t i = whole; i < vertices && sound; ++i) {
+    const int x = r.s8();
+    sound = put(i, x, r.s8());
+  }
+  if (!sound) {
+    *why = "broken pen-up mark";
+    return false;
   }
   if (r.bad || r.at != r.bytes.size()) {
     *why = "length does not match";

@@ -2,14 +2,18 @@
 // and text in the built-in bitmap font or a stroked font loaded on first use.
 #include "platform/graphics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -177,16 +181,33 @@ std::string& failure_text() {
   return text;
 }
 
-// The whole file, or nothing when it cannot be read or is far too large for its kind.
+// The whole file, or nothing when it cannot be read or is far too large for its kind: its
+// size from the open file, then as a rule one read (ours are a few kilobytes).
 std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (bytes.size() > kMaxFileBytes) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::size_t size = 0;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+            (size = static_cast<std::size_t>(st.st_size)) <= kMaxFileBytes;
+  // A byte more than its size, so that a file grown since is seen to have grown.
+  std::vector<std::uint8_t> bytes(ok ? size + 1 : 0);
+  std::size_t got = 0;
+  while (ok) {
+    if (got == bytes.size()) bytes.resize(std::min(2 * bytes.size(), kMaxFileBytes + 1));
+    const std::size_t asked = bytes.size() - got;
+    const ssize_t n = ::read(fd, bytes.data() + got, asked);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n >= 0;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+    ok = got <= kMaxFileBytes;
+    // A short read once the size is reached is the end: no second read to hear so.
+    if (got >= size && static_cast<std::size_t>(n) < asked) break;
   }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  bytes.resize(got);
   return bytes;
 }
 

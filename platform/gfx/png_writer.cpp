@@ -150,27 +150,7 @@ bool encode_png(const std::uint8_t* first, int stride, int width, int height,
   return encode(first, stride, width, height, 1, palette, out);
 }
 
-bool write_png(std::FILE* file, const machine::State& state, std::string* why) {
-  auto failed = [why](const std::string& reason) {
-    if (why != nullptr) *why = reason;
-    return false;
-  };
-  if (state.width < 1 || state.width > machine::kMaxWidth || state.height < 1 ||
-      state.height > machine::kMaxHeight)
-    return failed("framebuffer size out of range");
-  static_assert(std::tuple_size_v<decltype(state.palette)> == kColours);
-  thread_local std::string png;  // kept for the run's second picture
-  png.clear();
-  if (!encode_png(state.framebuffer.data(), state.width, state.width, state.height, state.palette,
-                  png))
-    return failed("zlib failed while packing the picture");
-  if (std::fwrite(png.data(), 1, png.size(), file) != png.size())
-    return failed(std::string("cannot write: ") + std::strerror(errno));
-  return true;
-}
-
-bool write_png(std::FILE* file, const machine::State& state, int scale, std::string* why) {
-  if (scale == 1) return write_png(file, state, why);
+bool encode_png(const machine::State& state, int scale, std::string* out, std::string* why) {
   auto failed = [why](const std::string& reason) {
     if (why != nullptr) *why = reason;
     return false;
@@ -178,23 +158,41 @@ bool write_png(std::FILE* file, const machine::State& state, int scale, std::str
   if (scale < 1 || scale > 8 || state.width < 1 || state.width > machine::kMaxWidth ||
       state.height < 1 || state.height > machine::kMaxHeight)
     return failed("scale or framebuffer size out of range");
+  static_assert(std::tuple_size_v<decltype(state.palette)> == kColours);
+  out->clear();
+  if (scale == 1) {
+    if (!encode(state.framebuffer.data(), state.width, state.width, state.height, 1, state.palette,
+                *out))
+      return failed("zlib failed while packing the picture");
+    return true;
+  }
   const int width = state.width * scale;
   // Each source row widened once; the writer takes it scale times.
   std::vector<std::uint8_t> wide(static_cast<std::size_t>(width) *
                                  static_cast<std::size_t>(state.height));
   for (int y = 0; y < state.height; ++y) {
-    std::uint8_t* out = wide.data() + static_cast<std::ptrdiff_t>(y) * width;
+    std::uint8_t* row = wide.data() + static_cast<std::ptrdiff_t>(y) * width;
     const std::uint8_t* in =
         state.framebuffer.data() + static_cast<std::ptrdiff_t>(y) * state.width;
-    for (int x = 0; x < state.width; ++x) std::fill_n(out + x * scale, scale, in[x]);
+    for (int x = 0; x < state.width; ++x) std::fill_n(row + x * scale, scale, in[x]);
   }
-  thread_local std::string png;
-  png.clear();
-  if (!encode(wide.data(), width, width, state.height * scale, scale, state.palette, png))
+  if (!encode(wide.data(), width, width, state.height * scale, scale, state.palette, *out))
     return failed("zlib failed while packing the picture");
-  if (std::fwrite(png.data(), 1, png.size(), file) != png.size())
-    return failed(std::string("cannot write: ") + std::strerror(errno));
   return true;
+}
+
+bool write_png(std::FILE* file, const machine::State& state, int scale, std::string* why) {
+  thread_local std::string png;  // kept for the run's second picture
+  if (!encode_png(state, scale, &png, why)) return false;
+  if (std::fwrite(png.data(), 1, png.size(), file) != png.size()) {
+    if (why != nullptr) *why = std::string("cannot write: ") + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool write_png(std::FILE* file, const machine::State& state, std::string* why) {
+  return write_png(file, state, 1, why);
 }
 
 bool write_png(const std::string& path, const machine::State& state, std::string* why) {

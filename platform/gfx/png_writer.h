@@ -22,6 +22,10 @@ bool write_png(std::FILE* file, const machine::State& state, std::string* why = 
 // palette and the pixel values unchanged.
 bool write_png(std::FILE* file, const machine::State& state, int scale, std::string* why);
 
+// The picture of write_png, `scale` times larger (1 to 8), as the bytes of a PNG file in
+// *out. False, with the reason in *why when given, on failure.
+bool encode_png(const machine::State& state, int scale, std::string* out, std::string* why);
+
 // The same kind of picture of a rectangle of colour indexes (rows `stride` apart),
 // appended to `out`: for pages that are sent the screen.
 bool encode_png(const std::uint8_t* first, int stride, int width, int height,

@@ -3,12 +3,14 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -86,44 +88,61 @@ const char* kind_of(mode_t mode) {
 }
 
 // ---- the temporary file and the ending signals ------------------------------------------
-// What a signal handler needs to remove the temporary file: plain data, set before the
-// handlers are installed and cleared after they are gone.
+// What a signal handler needs to remove the temporary file: plain data, set while the
+// ending signals are blocked, the name before the folder that makes it count.
 constexpr std::size_t kTempName = 32;
 std::atomic<int> temp_folder{-1};
 char temp_name[kTempName];
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
+constexpr std::size_t kSignals = std::size(kEndingSignals);
+// The dispositions found at the first file: a signal then does what it did before.
+struct sigaction found[kSignals];
 
 extern "C" void remove_temp_and_end(int signal_number) {
   const int folder = temp_folder.load();
   if (folder >= 0) ::unlinkat(folder, temp_name, 0);
-  std::signal(signal_number, SIG_DFL);
+  for (std::size_t i = 0; i < kSignals; ++i)
+    if (kEndingSignals[i] == signal_number) ::sigaction(signal_number, &found[i], nullptr);
   std::raise(signal_number);
 }
 
-// Ending signals remove the temporary file while it exists; the old handlers come back
-// with the end of the scope.
-class TempGuard {
+// Once a process, at its first file, not around each one: a dozen system calls a file
+// less. A signal the run was started to ignore (nohup, a background shell) stays ignored.
+void install_handlers_once() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  struct sigaction action {};
+  action.sa_handler = remove_temp_and_end;
+  sigemptyset(&action.sa_mask);
+  // Set and read back in one call; one that was ignored is ignored again at once (and,
+  // should it come meanwhile, the handler puts the found disposition back before raising).
+  for (std::size_t i = 0; i < kSignals; ++i)
+    if (::sigaction(kEndingSignals[i], &action, &found[i]) == 0 && found[i].sa_handler == SIG_IGN)
+      ::sigaction(kEndingSignals[i], &found[i], nullptr);
+}
+
+// The temporary file while it exists, for the handler; set and cleared with the ending
+// signals blocked by the caller, or after the file is gone.
+class TempRecord {
  public:
-  TempGuard(int folder, const std::string& name) {
+  TempRecord(int folder, const std::string& name) {
     std::memcpy(temp_name, name.c_str(), name.size() + 1);
     temp_folder.store(folder);
-    struct sigaction action {};
-    action.sa_handler = remove_temp_and_end;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
-      ::sigaction(kEndingSignals[i], &action, &old_[i]);
   }
-  ~TempGuard() {
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
-      ::sigaction(kEndingSignals[i], &old_[i], nullptr);
-    temp_folder.store(-1);
-  }
-  TempGuard(const TempGuard&) = delete;
-  TempGuard& operator=(const TempGuard&) = delete;
-
- private:
-  struct sigaction old_[std::size(kEndingSignals)]{};
+  ~TempRecord() { temp_folder.store(-1); }
+  TempRecord(const TempRecord&) = delete;
+  TempRecord& operator=(const TempRecord&) = delete;
 };
+
+// Nine random digits for a temporary name nobody can guess: the kernel's random bytes,
+// the library's device only where those cannot be had.
+std::uint64_t random_number() {
+  std::uint64_t value = 0;
+  if (::getrandom(&value, sizeof value, 0) == static_cast<ssize_t>(sizeof value)) return value;
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) | device();
+}
 
 class FolderFd {
  public:
@@ -231,6 +250,54 @@ bool check_outputs(const std::vector<std::string>& inputs, std::vector<std::stri
   return true;
 }
 
+namespace {
+
+// The temporary file beside `target`, filled by `write` through its descriptor, then
+// renamed over the target; on every way out it goes, an ending signal included.
+bool write_through_temp(const std::string& target,
+                        const std::function<bool(int, std::string*)>& write, std::string* why) {
+  const std::string folder = folder_of(target), name = name_of(target);
+  const FolderFd dir(folder);
+  if (dir.get() < 0) {
+    *why = "cannot open its folder: " + error_text(errno);
+    return false;
+  }
+  install_handlers_once();
+  std::string temp;
+  int fd = -1;
+  // No ending signal between the file's creation and its record for the handler.
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (const int s : kEndingSignals) sigaddset(&ending, s);
+  ::sigprocmask(SIG_BLOCK, &ending, &before);
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    // A short name of its own, so that a name near the length limit still has room.
+    temp = ".vorlind-chart-" + std::to_string(random_number() % 1000000000u);
+    fd = ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  const int open_error = errno;
+  std::optional<TempRecord> record;
+  if (fd >= 0) record.emplace(dir.get(), temp);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (fd < 0) {
+    *why = "cannot create a file in its folder: " + error_text(open_error);
+    return false;
+  }
+  if (!write(fd, why)) {
+    ::unlinkat(dir.get(), temp.c_str(), 0);
+    return false;
+  }
+  if (::renameat(dir.get(), temp.c_str(), dir.get(), name.c_str()) != 0) {
+    *why = "cannot put it in place: " + error_text(errno);
+    ::unlinkat(dir.get(), temp.c_str(), 0);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool write_output(const std::string& target,
                   const std::function<bool(std::FILE*, std::string*)>& write, std::string* why) {
   if (target == kStandardOutput) {
@@ -245,58 +312,55 @@ bool write_output(const std::string& target,
     }
     return true;
   }
-  const std::string folder = folder_of(target), name = name_of(target);
-  const FolderFd dir(folder);
-  if (dir.get() < 0) {
-    *why = "cannot open its folder: " + error_text(errno);
-    return false;
+  return write_through_temp(
+      target,
+      [&write](int fd, std::string* failure) {
+        std::FILE* file = ::fdopen(fd, "wb");
+        if (file == nullptr) {
+          *failure = error_text(errno);
+          ::close(fd);
+          return false;
+        }
+        std::string reason;
+        const bool written = write(file, &reason);
+        const bool flushed = std::fflush(file) == 0;
+        const int write_error = errno;
+        const bool closed = std::fclose(file) == 0;
+        if (written && flushed && closed) return true;
+        *failure = !written ? reason : "cannot write: " + error_text(flushed ? errno : write_error);
+        return false;
+      },
+      why);
+}
+
+bool write_output(const std::string& target, std::string_view bytes, std::string* why) {
+  if (target == kStandardOutput) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        std::fflush(stdout) != 0) {
+      *why = "cannot write: " + error_text(errno);
+      return false;
+    }
+    return true;
   }
-  // A short name of its own, so that a name near the length limit still has room.
-  std::random_device seed;
-  std::mt19937 random(seed());
-  std::string temp;
-  int fd = -1;
-  // No ending signal between the file's creation and the guard that removes it.
-  sigset_t ending, before;
-  sigemptyset(&ending);
-  for (const int s : kEndingSignals) sigaddset(&ending, s);
-  ::sigprocmask(SIG_BLOCK, &ending, &before);
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = ".vorlind-chart-" + std::to_string(random() % 1000000000u);
-    fd = ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  const int open_error = errno;
-  std::optional<TempGuard> guard;
-  if (fd >= 0) guard.emplace(dir.get(), temp);
-  ::sigprocmask(SIG_SETMASK, &before, nullptr);
-  if (fd < 0) {
-    *why = "cannot create a file in its folder: " + error_text(open_error);
-    return false;
-  }
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (file == nullptr) {
-    *why = error_text(errno);
-    ::close(fd);
-    ::unlinkat(dir.get(), temp.c_str(), 0);
-    return false;
-  }
-  std::string reason;
-  const bool written = write(file, &reason);
-  const bool flushed = std::fflush(file) == 0;
-  const int write_error = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !flushed || !closed) {
-    ::unlinkat(dir.get(), temp.c_str(), 0);
-    *why = !written ? reason : "cannot write: " + error_text(flushed ? errno : write_error);
-    return false;
-  }
-  if (::renameat(dir.get(), temp.c_str(), dir.get(), name.c_str()) != 0) {
-    *why = "cannot put it in place: " + error_text(errno);
-    ::unlinkat(dir.get(), temp.c_str(), 0);
-    return false;
-  }
-  return true;
+  return write_through_temp(
+      target,
+      [bytes](int fd, std::string* failure) {
+        std::string_view rest = bytes;
+        while (!rest.empty()) {
+          const ssize_t n = ::write(fd, rest.data(), rest.size());
+          if (n < 0 && errno == EINTR) continue;
+          if (n <= 0) {
+            *failure = "cannot write: " + error_text(n < 0 ? errno : EIO);
+            ::close(fd);
+            return false;
+          }
+          rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+        if (::close(fd) == 0) return true;
+        *failure = "cannot write: " + error_text(errno);
+        return false;
+      },
+      why);
 }
 
 }  // namespace cli

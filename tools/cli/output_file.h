@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -31,5 +32,8 @@ bool check_outputs(const std::vector<std::string>& inputs, std::vector<std::stri
 // with the reason in *why, when it could not be written; the old file is then as it was.
 bool write_output(const std::string& target,
                   const std::function<bool(std::FILE*, std::string*)>& write, std::string* why);
+
+// The same for an output that is whole in memory: written in one go, no stream between.
+bool write_output(const std::string& target, std::string_view bytes, std::string* why);
 
 }  // namespace cli

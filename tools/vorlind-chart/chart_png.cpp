@@ -29,10 +29,9 @@ bool font_loads(int font) {
 
 bool write(const std::string& path, int scale) {
   std::string why;
-  const auto png = [scale](std::FILE* file, std::string* reason) {
-    return gfx::write_png(file, machine::state(), scale, reason);
-  };
-  if (cli::write_output(path, png, &why)) return true;
+  thread_local std::string png;  // kept for the run's second picture
+  if (gfx::encode_png(machine::state(), scale, &png, &why) && cli::write_output(path, png, &why))
+    return true;
   std::fprintf(stderr, "vorlind-chart: %s: %s\n", machine::escaped_text(path).c_str(), why.c_str());
   return false;
 }

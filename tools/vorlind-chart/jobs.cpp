@@ -43,13 +43,8 @@ bool writable_folder(const std::string& dir) {
 }
 
 bool write_text(const std::string& target, const std::string& text) {
-  const auto writer = [&text](std::FILE* file, std::string* why) {
-    if (std::fwrite(text.data(), 1, text.size(), file) == text.size()) return true;
-    *why = std::string("cannot write: ") + std::strerror(errno);
-    return false;
-  };
   std::string why;
-  if (cli::write_output(target, writer, &why)) return true;
+  if (cli::write_output(target, text, &why)) return true;
   fail(target == cli::kStandardOutput ? "standard output" : target, why);
   return false;
 }

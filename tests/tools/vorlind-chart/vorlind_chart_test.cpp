@@ -355,6 +355,22 @@ TEST(VorlindChart, InterruptedWriteKeepsTheOldPictureAndNoTemporaryFile) {
   EXPECT_EQ(Leftovers(dir), 0);
 }
 
+// A signal the run was started to ignore (nohup does so for SIGHUP) stays ignored while a
+// picture is written: here the size limit's, so the write fails and says so instead.
+TEST(VorlindChart, IgnoredSignalStaysIgnoredWhileWriting) {
+  const std::string dir = TempPath("ignored/");
+  std::filesystem::create_directories(dir);
+  const std::string q =
+      Write("ignored/q.txt", "01/05/88 1000 12 11 11.5\n01/12/88 2000 13 12 13\n");
+  const std::string picture = Write("ignored/chart.png", "old picture");
+  Result r =
+      RunTool({"-o", picture, q}, {"sh", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\""});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+  EXPECT_EQ(Slurp(picture), "old picture");
+  EXPECT_EQ(Leftovers(dir), 0);
+}
+
 }  // namespace
 
 namespace {
