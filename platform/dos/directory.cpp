@@ -165,19 +165,23 @@ class ModeJob {
 
 }  // namespace
 
+void give_shown_names(std::vector<DirectoryName>* names) {
+  Naming naming = name_all(*names);
+  std::vector<DirectoryName> sorted;
+  sorted.reserve(names->size());
+  for (std::size_t k = 0; k < naming.order.size(); ++k) {
+    DirectoryName& n = (*names)[naming.order[k]];
+    sorted.push_back(DirectoryName{std::move(n.real), std::move(naming.shown[k]), n.type});
+  }
+  *names = std::move(sorted);
+}
+
 bool read_directory(const std::string& host_dir, std::vector<DirectoryName>* names, int* error) {
-  std::vector<DirectoryName> unsorted;
-  if (!read_host_names(host_dir, &unsorted, error)) {
+  if (!read_host_names(host_dir, names, error)) {
     names->clear();
     return false;
   }
-  Naming naming = name_all(unsorted);
-  names->clear();
-  names->reserve(unsorted.size());
-  for (std::size_t k = 0; k < naming.order.size(); ++k) {
-    DirectoryName& n = unsorted[naming.order[k]];
-    names->push_back(DirectoryName{std::move(n.real), std::move(naming.shown[k]), n.type});
-  }
+  give_shown_names(names);
   return true;
 }
 

@@ -22,6 +22,10 @@ bool read_directory(const std::string& host_dir, std::vector<DirectoryName>* nam
 // The same names in the host's order, without the names shown: for lookups that need no alias.
 bool read_host_names(const std::string& host_dir, std::vector<DirectoryName>* names, int* error);
 
+// Puts names read by read_host_names in byte order and fills in the names shown: then they
+// are what read_directory gives.
+void give_shown_names(std::vector<DirectoryName>* names);
+
 enum class Lookup { found, missing, ambiguous, alias_shared };
 
 // The entry a DOS name means: the real name exactly, then a shown name exactly, then

@@ -9,6 +9,7 @@
 
 #include "platform/dos/directory.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/known_names.h"
 #include "platform/dos/names.h"
 #include "platform/dos/resolve.h"
 #include "platform/pc/errors.h"
@@ -112,15 +113,14 @@ bool resolve_component(const std::string& host_dir, std::string_view dos_name, s
     machine::set_errno_error(ENOENT);
     return false;
   }
-  if (!read_directory(host_dir, &names, &error)) {
+  Lookup found = Lookup::missing;
+  if (!look_up_in(host_dir, dos_name, &found, real, &error)) {
     if (known_alias(host_dir, dos_name, real)) return true;
     machine::set_errno_error(error);
     return false;
   }
-  std::size_t index = 0;
-  switch (find_name(names, dos_name, &index)) {
+  switch (found) {
     case Lookup::found:
-      *real = names[index].real;
       return true;
     case Lookup::ambiguous:
       machine::set_error("ambiguous name: several files match it");
@@ -192,12 +192,12 @@ bool dos_form(const std::string& host_absolute, std::string* dos) {
     if (is_dos_name(real)) {
       shown = real;
     } else {
-      std::vector<DirectoryName> names;
       int error = 0;
-      if (read_directory(dir, &names, &error)) {
-        for (const DirectoryName& n : names)
-          if (n.real == real) shown = n.shown;
-      } else if (error == EACCES && !(shown = shown_names({real}).front()).empty()) {
+      if (!shown_name_in(dir, real, &shown, &error)) {
+        if (error != EACCES || (shown = shown_names({real}).front()).empty()) {
+          machine::set_errno_error(error);
+          return false;
+        }
         std::string known;
         if (!known_alias(dir, shown, &known)) {
           known_aliases().push_back({dir, shown, real});
@@ -206,9 +206,6 @@ bool dos_form(const std::string& host_absolute, std::string* dos) {
           machine::set_errno_error(error);
           return false;
         }
-      } else {
-        machine::set_errno_error(error);
-        return false;
       }
       if (shown.empty()) {
         machine::set_errno_error(ENOENT);

@@ -9,7 +9,9 @@
 #include <fstream>
 
 #include "platform/dos/host_file.h"
+#include "platform/dos/names.h"
 #include "platform/dos/paths.h"
+#include "platform/dos/resolve.h"
 #include "platform/pc/errors.h"
 #include "tests/platform/dos/tree.h"
 
@@ -277,6 +279,79 @@ TEST(GetCurDir, WorkingDirectoryInDosForm) {
   EXPECT_EQ(std::string("C:\\") + dir, t.dos("acm~orts"));
   ASSERT_EQ(pc::getcurdir(3, dir), 0);
   EXPECT_EQ(std::string("C:\\") + dir, t.dos("acm~orts"));
+}
+
+// The DOS form of a folder is the name its parent lists for it, whether its alias is
+// its own or shared with a name beside it (then both get hashed forms).
+TEST(GetCurDir, FolderFormIsTheNameItsParentLists) {
+  struct Case {
+    std::vector<std::string> beside;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {{"zzz", "acme-2023"}, "acme-2023-reports"},
+      {{"Acme 2023 reports"}, "acme-2023-reports"},  // the same alias without case
+      {{"DAT~PORT.TXT"}, "Data Report.txt"},         // a real 8.3 name equal to the alias
+      {{"dat~port.txt"}, "Data Report.txt"},
+      {{"AB~"}, "-- ab --"},  // characters no alias keeps come first
+      {{"XY~.Z"}, "x.y.z"},
+      {{"long_name-one", "long-name-two"}, "long-name-one"},
+      {{"__x~port.txt", "Data-Report.txt"}, "Data Report.txt"},
+  };
+  for (const Case& c : cases) {
+    Tree t;
+    for (const std::string& b : c.beside) t.dir(b);
+    t.dir(c.folder);
+    std::string shown;  // asked first: nothing of the folder is known yet
+    ASSERT_TRUE(dos::dos_form(t.host(c.folder), &shown)) << c.folder;
+    std::string host;
+    ASSERT_TRUE(dos::host_path(shown.c_str(), &host)) << shown;
+    EXPECT_EQ(host, t.host(c.folder));
+    std::vector<std::string> listed = names(list(t.dos("*.*")));
+    const std::string alias = shown.substr(shown.rfind('\\') + 1);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), alias), listed.end())
+        << c.folder << " shown as " << alias;
+    // The alias asked first, in the case a user might type it, leads to the folder too.
+    Tree again;
+    for (const std::string& b : c.beside) again.dir(b);
+    again.dir(c.folder);
+    ASSERT_TRUE(dos::host_path(again.dos(dos::upper(alias)).c_str(), &host)) << alias;
+    EXPECT_EQ(host, again.host(c.folder));
+  }
+}
+
+// The form worked out once and kept follows the names that come and go beside it.
+TEST(GetCurDir, FolderFormFollowsTheNamesBesideIt) {
+  Tree t;
+  for (const char* f : {"acme-2023-reports", "Data Report.txt", "long-name-one"}) t.dir(f);
+  auto check_all = [&t](const char* step) {
+    for (const Entry& e : list(t.dos("*.*"))) {
+      if (e.name == "." || e.name == "..") continue;
+      std::string host;
+      ASSERT_TRUE(dos::host_path(t.dos(e.name).c_str(), &host)) << step << ": " << e.name;
+      char dir[pc::kMaxDirectory];
+      test::InDirectory in(host);
+      ASSERT_EQ(pc::getcurdir(0, dir), 0) << step << ": " << host;
+      EXPECT_EQ(std::string("C:\\") + dir, t.dos(e.name)) << step;
+    }
+  };
+  std::string before;
+  ASSERT_TRUE(dos::dos_form(t.host("long-name-one"), &before));
+  EXPECT_EQ(before, t.dos("lon~-one"));
+  check_all("first");
+  t.dir("long_name-one");  // now both share that alias: both get hashed forms
+  check_all("a name sharing an alias added");
+  std::string host;
+  EXPECT_FALSE(dos::host_path(before.c_str(), &host));
+  EXPECT_STREQ(machine::last_error_text(), "short name now shared by several files");
+  ASSERT_EQ(rmdir(t.host("long_name-one").c_str()), 0);
+  check_all("that name removed");
+  ASSERT_TRUE(dos::host_path(before.c_str(), &host));
+  ASSERT_EQ(rename(t.host("long-name-one").c_str(), t.host("long-name-two").c_str()), 0);
+  EXPECT_FALSE(dos::host_path(before.c_str(), &host));
+  check_all("renamed");
+  ASSERT_TRUE(dos::dos_form(t.host("long-name-two"), &before));
+  EXPECT_EQ(before, t.dos("lon~-two"));
 }
 
 TEST(GetCurDir, APathThatJustFitsAndOneThatDoesNot) {
