@@ -21,20 +21,26 @@ void EliminateCommas(char* line) {
   *out = '\0';
 }
 
-void CompactBlanks(char* line) {
+std::size_t CompactBlanksLength(char* line) {
   const char* in = line;
   while (*in == ' ') ++in;
   char* out = line;
-  // Whether the last byte kept is a blank, held here: reading it back through `out`
-  // costs a reload per byte, since `out` and `in` share the line.
-  bool after_blank = false;
-  for (char c = *in; c != '\0'; c = *++in) {
-    if (c == ' ' && after_blank) continue;
-    after_blank = c == ' ';
-    *out++ = c;
+  // Whole stretches up to the next run of blanks at a time: most lines hold no run at all.
+  for (;;) {
+    const char* run = std::strstr(in, "  ");
+    const std::size_t keep =
+        run != nullptr ? static_cast<std::size_t>(run + 1 - in) : std::strlen(in);
+    if (out != in) std::memmove(out, in, keep);
+    out += keep;
+    in += keep;
+    if (run == nullptr) break;
+    while (*in == ' ') ++in;
   }
   *out = '\0';
+  return static_cast<std::size_t>(out - line);
 }
+
+void CompactBlanks(char* line) { CompactBlanksLength(line); }
 
 void NormalizeData(char* line) {
   std::size_t length = std::strlen(line);
@@ -82,14 +88,32 @@ void NormalizeData(char* line) {
   }
 }
 
-void LineVal(char* line, double* vol, double* hi, double* low, double* last) {
-  EliminateCommas(line);
-  CompactBlanks(line);
-  NormalizeData(line);
-  const char* p = line;
-  const char* end = line + std::strlen(line);
+namespace {
+
+void ReadFourValues(const char* p, const char* end, double* vol, double* hi, double* low,
+                    double* last) {
   for (double* value : {vol, hi, low, last}) {
     while (p < end && !IsDigit(*p)) ++p;  // stops at the end of the text: a missing number is 0
     *value = ReadDecimal(p, end, &p);
   }
+}
+
+}  // namespace
+
+void LineVal(char* line, double* vol, double* hi, double* low, double* last) {
+  EliminateCommas(line);
+  CompactBlanks(line);
+  NormalizeData(line);
+  ReadFourValues(line, line + std::strlen(line), vol, hi, low, last);
+}
+
+void LineValues(char* line, std::size_t length, double* vol, double* hi, double* low,
+                double* last) {
+  // Without commas and fractions LineVal would only compact the blanks, and the numbers,
+  // each read from its first digit, do not depend on those.
+  if (std::memchr(line, ',', length) == nullptr && std::memchr(line, '/', length) == nullptr) {
+    ReadFourValues(line, line + length, vol, hi, low, last);
+    return;
+  }
+  LineVal(line, vol, hi, low, last);
 }

@@ -17,6 +17,9 @@ void EliminateCommas(char* line);
 // at the end stays. Only the space is a blank.
 void CompactBlanks(char* line);
 
+// CompactBlanks, and the length of the text it leaves.
+std::size_t CompactBlanksLength(char* line);
+
 // Rewrites every fraction ("12 3/8", "3/8") as " %.3f " of its value, then compacts the
 // blanks; a text without '/' is left as it is. The text's buffer must hold kLineWorkSize
 // characters when the text may be kMaxLine long; a rebuilt text that would not fit is
@@ -26,3 +29,7 @@ void NormalizeData(char* line);
 // Cleans line as the three above do, then reads four numbers into vol, hi, low, last,
 // each from the next digit on. A number that the text does not hold is 0.
 void LineVal(char* line, double* vol, double* hi, double* low, double* last);
+
+// The four numbers that LineVal reads from line, whose length is known. The text is
+// changed as LineVal changes it where it holds a comma or a slash, else left as it is.
+void LineValues(char* line, std::size_t length, double* vol, double* hi, double* low, double* last);

@@ -1,21 +1,72 @@
 // Locale-free decimal reading and fixed-point writing for the quote reader.
 #include "quotes/number.h"
 
+#include <array>
+#include <cfloat>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
 #include "text/ascii.h"
 
-double ReadDecimal(const char* text, const char* end, const char** stop) {
-  if (stop != nullptr) *stop = text;
-  const char* p = text;
-  while (p < end && IsCSpace(*p)) ++p;
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+namespace {
 
+// The powers of ten that a double holds exactly: 5^22 is below 2^53.
+constexpr int kExactPowers = 23;
+constexpr std::array<double, kExactPowers> kPowersOfTen = [] {
+  std::array<double, kExactPowers> powers{};
+  double power = 1;
+  for (double& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
+constexpr int kMostDigits = 19;  // any 19 digits fit in 64 bits
+
+// The value of digits [first, p) with an optional point, when one correctly rounded
+// operation gives it: a whole number of at most 19 digits is rounded once by its
+// conversion; a mantissa of at most 2^53 and a power of ten up to 10^22 are both exact,
+// so their quotient is rounded once too, as from_chars rounds. False where that does
+// not hold (more digits, an exponent, evaluation wider than double): the slow path reads it.
+bool ReadShort(const char* first, const char* end, const char** stop, double* value) {
+  if constexpr (FLT_EVAL_METHOD != 0) return false;
+  std::uint64_t mantissa = 0;
+  const char* p = first;
+  // Unsigned, so that one comparison tells a digit.
+  auto digit = [&](unsigned* d) {
+    return p < end && (*d = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9;
+  };
+  unsigned d = 0;
+  for (; digit(&d); ++p) mantissa = mantissa * 10 + d;
+  std::ptrdiff_t digits = p - first;
+  std::ptrdiff_t decimals = 0;
+  if (p < end && *p == '.') {
+    const char* fraction = ++p;
+    for (; digit(&d); ++p) mantissa = mantissa * 10 + d;
+    decimals = p - fraction;
+    digits += decimals;
+  }
+  if (digits == 0 || digits > kMostDigits || (p < end && (*p == 'e' || *p == 'E'))) return false;
+  if (decimals == 0) {
+    *value = static_cast<double>(mantissa);
+  } else {
+    if (mantissa > kExactMantissa || decimals >= kExactPowers) return false;
+    *value = static_cast<double>(mantissa) / kPowersOfTen[static_cast<std::size_t>(decimals)];
+  }
+  *stop = p;
+  return true;
+}
+
+// The unsigned number at first where ReadShort cannot read it, through from_chars; false
+// where no number starts there.
+[[gnu::noinline]] bool ReadLong(const char* first, const char* end, const char** stop,
+                                double* value) {
   // Validate the span ourselves, so from_chars never sees inf, nan or hexadecimal.
-  const char* first = p;
+  const char* p = first;
   long digits_before_point = 0;  // significant: leading zeros left out
   long zeros_after_point = 0;    // before the first significant digit
   bool significant = false;
@@ -33,7 +84,7 @@ double ReadDecimal(const char* text, const char* end, const char** stop) {
       if (!significant) ++zeros_after_point;
     }
   }
-  if (!any_digit) return 0;
+  if (!any_digit) return false;
   long exponent = 0;
   if (p < end && (*p == 'e' || *p == 'E')) {
     const char* e = p + 1;
@@ -48,18 +99,33 @@ double ReadDecimal(const char* text, const char* end, const char** stop) {
     }
   }
 
-  double value = 0;
-  auto [ptr, ec] = std::from_chars(first, p, value, std::chars_format::general);
+  auto [ptr, ec] = std::from_chars(first, p, *value, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) {
     // from_chars leaves value alone here; strtod gives infinity on overflow, zero on underflow.
     long magnitude = significant ? exponent + (digits_before_point > 0 ? digits_before_point
                                                                        : -zeros_after_point)
                                  : 0;
-    value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    *value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   } else if (ec != std::errc() || ptr != p) {
-    return 0;  // cannot happen for a validated span; keeps the contract if it did
+    return false;  // cannot happen for a validated span; keeps the contract if it did
   }
-  if (stop != nullptr) *stop = p;
+  *stop = p;
+  return true;
+}
+
+}  // namespace
+
+double ReadDecimal(const char* text, const char* end, const char** stop) {
+  if (stop != nullptr) *stop = text;
+  const char* p = text;
+  while (p < end && IsCSpace(*p)) ++p;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+
+  double value = 0;
+  const char* after = p;
+  if (!ReadShort(p, end, &after, &value) && !ReadLong(p, end, &after, &value)) return 0;
+  if (stop != nullptr) *stop = after;
   return negative ? -value : value;
 }
 

@@ -137,29 +137,57 @@ bool IsWeekLine(char* line) {
   return week_line;
 }
 
-char* Is_data_line(char* week_line) {
-  std::size_t length = std::strlen(week_line);
-  if (length < 8) return nullptr;
+namespace {
 
-  char* first = nullptr;
-  char* second = nullptr;
-  if (SlashLayout(week_line, &first, &second)) {
-    char* blank = std::strchr(second, ' ');
-    if (blank == nullptr) return nullptr;  // ChartName keeps its text
-    std::size_t before = static_cast<std::size_t>(blank - week_line);
-    std::size_t n = before < kDateChars ? before : kDateChars;
-    CopyText(ChartName, kChartNameSize, blank - n, n);
-    return blank;
+// Where Is_data_line found a line's date: the blank after it, where the values start, and
+// the first character of the date as the week keeps it (KeepWeekDate's start).
+struct DateSpan {
+  char* start;
+  char* values;
+};
+
+// Is_data_line of a compacted line whose length is known.
+bool FindDate(char* line, std::size_t length, DateSpan* span) {
+  if (length < 8) return false;
+  char* const end = line + length;
+
+  // The slash layout: the first slash, a digit after it, the next slash one or two
+  // characters further on.
+  auto* first = static_cast<char*>(std::memchr(line, '/', length));
+  if (first != nullptr && IsDigit(first[1])) {  // the terminator is no digit
+    char* second = first[2] == '/'                      ? first + 2
+                   : first + 3 < end && first[3] == '/' ? first + 3
+                                                        : nullptr;
+    if (second != nullptr) {
+      char* blank = second + 1;
+      while (blank < end && *blank != ' ') ++blank;
+      if (blank == end) return false;  // ChartName keeps its text
+      std::size_t before = static_cast<std::size_t>(blank - line);
+      std::size_t n = before < kDateChars ? before : kDateChars;
+      CopyText(ChartName, kChartNameSize, blank - n, n);
+      char* start = first;
+      while (start > line && IsDigit(start[-1])) --start;
+      *span = {start, blank};
+      return true;
+    }
   }
 
-  char* comma = std::strchr(week_line, ',');
-  if (comma == nullptr) return nullptr;
+  auto* comma = static_cast<char*>(std::memchr(line, ',', length));
+  if (comma == nullptr) return false;
   *comma = ' ';
-  if (comma - week_line < 6) return nullptr;
+  if (comma - line < 6) return false;
   for (const char* c = comma - 6; c < comma; ++c)
-    if (!IsDigit(*c)) return nullptr;
+    if (!IsDigit(*c)) return false;
   CopyText(ChartName, kChartNameSize, comma - 6, 6);
-  return comma;
+  *span = {comma - 6, comma};
+  return true;
+}
+
+}  // namespace
+
+char* Is_data_line(char* week_line) {
+  DateSpan span{};
+  return FindDate(week_line, std::strlen(week_line), &span) ? span.values : nullptr;
 }
 
 namespace {
@@ -173,16 +201,19 @@ void ReadQuotes(LineSource source) {
 
   while (ReadPiece(source, week.data(), kReadCount) != nullptr) {
     char* line = week.data();
-    CompactBlanks(line);
-    if (char* name = std::strstr(line, kNameMarker)) {
-      const char* text = name + sizeof kNameMarker - 1;
-      CopyText(StockName, kStockNameSize, text,
-               std::strlen(text));  // a read is shorter than StockName
-      continue;
-    }
-    if (char* price = std::strstr(line, kPriceMarker)) {
-      ReadPurchaseMarker(price + sizeof kPriceMarker - 1);
-      continue;
+    const std::size_t length = CompactBlanksLength(line);
+    // Both markers start with '*': a line without one is neither.
+    if (std::memchr(line, '*', length) != nullptr) {
+      if (char* name = std::strstr(line, kNameMarker)) {
+        const char* text = name + sizeof kNameMarker - 1;
+        CopyText(StockName, kStockNameSize, text,
+                 std::strlen(text));  // a read is shorter than StockName
+        continue;
+      }
+      if (char* price = std::strstr(line, kPriceMarker)) {
+        ReadPurchaseMarker(price + sizeof kPriceMarker - 1);
+        continue;
+      }
     }
     if (NumberWeeks == kMaxWeeks) {
       // The series is full: the markers up to the first week that does not fit still count.
@@ -192,8 +223,8 @@ void ReadQuotes(LineSource source) {
       }
       continue;
     }
-    char* values = Is_data_line(line);
-    if (values == nullptr) continue;
+    DateSpan date{};
+    if (!FindDate(line, length, &date)) continue;
 
     if (NumberWeeks % kWeekGrowth == 0) {
       std::size_t records = static_cast<std::size_t>(NumberWeeks) + kWeekGrowth;
@@ -204,9 +235,11 @@ void ReadQuotes(LineSource source) {
       if (dates == nullptr) GrowthFailed(source.file);
       WeekDates = dates;
     }
-    KeepWeekDate(line, values, &WeekDates[NumberWeeks]);
+    CopyText(WeekDates[NumberWeeks].text, kWeekDateSize, date.start,
+             static_cast<std::size_t>(date.values - date.start));  // within one read
     Week& w = data[NumberWeeks];
-    LineVal(values, &w.vol, &w.hi, &w.low, &w.last);
+    LineValues(date.values, static_cast<std::size_t>(line + length - date.values), &w.vol, &w.hi,
+               &w.low, &w.last);
     w.trend = 0;
     w.flow = 0;
     ++NumberWeeks;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/dos/host_file.h"
@@ -52,19 +53,23 @@ struct FILE {
   // Copies buffered bytes up to `max`, stopping before any byte a line read must judge
   // (line ends, Ctrl-Z); the number copied. Spares the per-byte checks of take().
   std::size_t take_plain(char* out, std::size_t max) {
-    const std::size_t avail = std::min(max, length - position);
     const char* in = buffer.data() + position;
-    std::size_t k = 0;
-    for (; k < avail; ++k) {
-      const char c = in[k];
-      if (c == '\n' || c == '\r' || c == '\x1a') break;
-      out[k] = c;
-    }
+    // Each stop byte narrows the span the next one is looked for in; in binary mode the
+    // line read takes CR and Ctrl-Z as they are.
+    std::size_t k = before(in, '\n', std::min(max, length - position));
+    if (text) k = before(in, '\x1a', before(in, '\r', k));
+    std::memcpy(out, in, k);
     position += k;
     return k;
   }
 
  private:
+  // How many of the n bytes at in come before the first c.
+  static std::size_t before(const char* in, char c, std::size_t n) {
+    const void* at = std::memchr(in, c, n);
+    return at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - in) : n;
+  }
+
   bool refill() {
     while (!ended) {
       poll();

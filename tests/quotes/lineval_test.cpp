@@ -39,6 +39,8 @@ const EditCase kEditCases[] = {
     {"blanks_trailing_run", CompactBlanks, "12    ", "12 "},
     {"blanks_tab_is_no_blank", CompactBlanks, " \t  x", "\t x"},
     {"blanks_all", CompactBlanks, "     ", ""},
+    {"blanks_several_runs", CompactBlanks, "a  b   c  d", "a b c d"},
+    {"blanks_leading_then_runs", CompactBlanks, "  a  b ", "a b "},
     // Fractions.
     {"whole_and_fraction", NormalizeData, "12 3/8", "12.375 "},
     {"bare_fraction", NormalizeData, "3/8", "0.375 "},
@@ -63,6 +65,11 @@ TEST(TextEdits, Table) {
     Text t(c.in);
     c.edit(t.get());
     EXPECT_EQ(t.str(), c.out) << c.name;
+    if (c.edit == CompactBlanks) {
+      Text counted(c.in);
+      EXPECT_EQ(CompactBlanksLength(counted.get()), std::strlen(c.out)) << c.name;
+      EXPECT_EQ(counted.str(), c.out) << c.name;
+    }
   }
 }
 
@@ -83,6 +90,8 @@ const ValuesCase kValuesCases[] = {
     {"nothing", "", {0, 0, 0, 0}},
     {"exponent", "1e3 2E1 3e 4", {1000, 20, 3, 4}},
     {"hex_is_decimal_zero", "0x10 5 6 7", {0, 10, 5, 6}},
+    {"fraction_after_the_fourth", "1000 12 11 11.5 3/8", {1000, 12, 11, 11.875}},
+    {"comma_in_the_fourth", "1000 12 11 1,150", {1000, 12, 11, 1150}},
 };
 
 TEST(LineVal, Table) {
@@ -91,6 +100,10 @@ TEST(LineVal, Table) {
     std::array<double, 4> v{-1, -1, -1, -1};
     LineVal(t.get(), &v[0], &v[1], &v[2], &v[3]);
     EXPECT_EQ(v, c.values) << c.name;
+    Text known(c.text);
+    std::array<double, 4> w{-1, -1, -1, -1};
+    LineValues(known.get(), std::strlen(c.text), &w[0], &w[1], &w[2], &w[3]);
+    EXPECT_EQ(w, c.values) << c.name << " (length known)";
   }
 }
 

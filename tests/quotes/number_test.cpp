@@ -54,6 +54,12 @@ const ReadCase kReadCases[] = {
     {"underflow_leading_zeros", "0.00001e-320", 0, 12},
     {"denormal", "4e-320", 4e-320, 6},
     {"largest", "1.7976931348623157e308", DBL_MAX, 22},
+    // Where one rounded operation no longer gives the value: a mantissa past 2^53, a
+    // power of ten past 10^22, a whole number past 64 bits.
+    {"mantissa_past_2_53", "3834427840861974.8", 3834427840861975.0, 18},
+    {"twenty_three_decimals", "0.00000000261575215774177", 2.61575215774177e-09, 25},
+    {"nineteen_digits", "9999999999999999999", 1e19, 19},
+    {"twenty_digits", "18446744073709551617", 18446744073709551616.0, 20},
 };
 
 class ReadDecimalCase : public testing::TestWithParam<ReadCase> {};

@@ -111,6 +111,8 @@ TEST(ReadQuoteFile, WeekDates) {
 const char* const kNotDataLines[] = {
     "88015, 1000 12 11 11.5\n",  // five digits before the comma
     "12 3/8 11 7/8\n",           // slashes 7 apart, no comma
+    "01/123/88 1 2 3 4\n",       // slashes 4 apart
+    "1234567/1",                 // a slash and a digit at the very end
     "1/5/88\n",                  // shorter than 8 characters
     "01/05/88\n",                // no blank after the date
     "Volume, high, low, last\n",
