@@ -3,6 +3,7 @@
 #include "charts/price_chart.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -161,7 +162,7 @@ void Vorlind(int weeks, const Week* series) {
     linerel(0, 4);
     linerel(0, -6);
     moveto(x, maxy - 10);
-    std::snprintf(label, sizeof label, "%ld", k);
+    *std::to_chars(label, label + kLabelSize - 1, k).ptr = '\0';  // 6,553 of them at the most
     outtext(label);
   }
 

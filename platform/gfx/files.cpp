@@ -74,7 +74,8 @@ bool parse_font(std::span<const std::uint8_t> bytes, StrokeFont* out, std::strin
   const auto put = [&font](std::size_t i, int x, int y) {
     const bool up = x == f::kPenUp;
     if (up != (y == f::kPenUp)) return false;
-    font.vertices[i] = {up ? 0 : x, up ? 0 : y, up};
+    font.vertices[i] = {static_cast<std::int8_t>(up ? 0 : x), static_cast<std::int8_t>(up ? 0 : y),
+                        up};
     return true;
   };
   // Straight from the bytes that are there, then through the reader, which reads a table
@@ -82,9 +83,16 @@ bool parse_font(std::span<const std::uint8_t> bytes, StrokeFont* out, std::strin
   const std::size_t whole =
       std::min(vertices, (r.bytes.size() - std::min(r.at, r.bytes.size())) / 2);
   const std::uint8_t* at = r.bytes.data() + r.at;
-  bool sound = true;
-  for (std::size_t i = 0; i < whole && sound; ++i, at += 2)
-    sound = put(i, static_cast<std::int8_t>(at[0]), static_cast<std::int8_t>(at[1]));
+  // One pass without an early way out: a broken mark refuses the whole file all the same.
+  bool broken = false;
+  for (std::size_t i = 0; i < whole; ++i) {
+    const auto x = static_cast<std::int8_t>(at[2 * i]), y = static_cast<std::int8_t>(at[2 * i + 1]);
+    const bool up = x == f::kPenUp;
+    broken |= up != (y == f::kPenUp);
+    font.vertices[i] = {static_cast<std::int8_t>(up ? 0 : x), static_cast<std::int8_t>(up ? 0 : y),
+                        up};
+  }
+  bool sound = !broken;
   r.at += 2 * whole;
   for (std::size_t i = whole; i < vertices && sound; ++i) {
     const int x = r.s8();

@@ -82,8 +82,9 @@ const GlyphPixels* GlyphCache::find(const StrokeFont& font, unsigned char byte, 
   return &kept_.back();
 }
 
-void draw_glyph(const Surface& s, const GlyphPixels& glyph, std::int64_t left,
+void draw_glyph(const Surface& surface, const GlyphPixels& glyph, std::int64_t left,
                 std::int64_t baseline, std::uint8_t colour) {
+  const Surface s = surface;  // a copy, which the pixel stores cannot alias
   if (!glyph.inked || s.pixels == nullptr) return;
   if (left + glyph.first.x >= 0 && left + glyph.last.x < s.width && baseline + glyph.first.y >= 0 &&
       baseline + glyph.last.y < s.height) {

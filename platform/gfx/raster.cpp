@@ -2,7 +2,6 @@
 // line is found exactly and only those pixels are visited.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/gfx/surface.h"
 
@@ -40,9 +39,31 @@ bool axis_range(i64 start, int step, i64 limit, i64 n, i64* lo, i64* hi) {
 
 }  // namespace
 
-void raster_line(const Surface& s, int x1, int y1, int x2, int y2, std::uint8_t colour,
+void raster_line(const Surface& surface, int x1, int y1, int x2, int y2, std::uint8_t colour,
                  std::uint16_t pattern) {
+  const Surface s = surface;  // a copy, which the pixel stores cannot alias
   if (s.pixels == nullptr || s.width <= 0 || s.height <= 0) return;
+  if (pattern == kSolidPattern && (x1 == x2 || y1 == y2)) {
+    // Ticks, bars, axes and grid, the most of a chart's lines: clipped directly, and in
+    // any direction the same pixels.
+    const bool across = y1 == y2;
+    const int fixed = across ? y1 : x1, limit = across ? s.height : s.width;
+    if (fixed < 0 || fixed >= limit) return;
+    const int extent = across ? s.width : s.height;
+    const int from = std::max(std::min(across ? x1 : y1, across ? x2 : y2), 0);
+    const int to = std::min(std::max(across ? x1 : y1, across ? x2 : y2), extent - 1);
+    if (from > to) return;
+    if (across) {
+      std::uint8_t* row =
+          s.pixels + static_cast<std::size_t>(fixed) * static_cast<std::size_t>(s.width);
+      for (int x = from; x <= to; ++x) row[x] = colour;
+    } else {
+      for (int y = from; y <= to; ++y)
+        s.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) +
+                 static_cast<std::size_t>(fixed)] = colour;
+    }
+    return;
+  }
   const i64 dx = i64{x2} - x1, dy = i64{y2} - y1;
   const bool x_major = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
   const i64 a0 = x_major ? x1 : y1, b0 = x_major ? y1 : x1;
@@ -80,19 +101,10 @@ void raster_line(const Surface& s, int x1, int y1, int x2, int y2, std::uint8_t 
   const i64 step_major = x_major ? sa : i64{sa} * s.width;
   const i64 step_minor = x_major ? i64{sb} * s.width : sb;
   if (d == 0) {
-    // Axes, ticks, bars, grid, and most of a long chart's polylines: no minor steps.
-    const i64 count = hi - lo + 1;
-    if (pattern != kSolidPattern) {
-      for (i64 i = lo; i <= hi; ++i, at += step_major)
-        if (((pattern >> (static_cast<u64>(i) & 15U)) & 1U) != 0)
-          s.pixels[static_cast<std::size_t>(at)] = colour;
-    } else if (x_major) {
-      std::memset(s.pixels + (sa > 0 ? at : at - (count - 1)), colour,
-                  static_cast<std::size_t>(count));
-    } else {
-      for (i64 k = 0; k < count; ++k, at += step_major)
+    // Dashed and dotted lines along an axis (most of a long chart's flow): no minor steps.
+    for (i64 i = lo; i <= hi; ++i, at += step_major)
+      if (((pattern >> (static_cast<u64>(i) & 15U)) & 1U) != 0)
         s.pixels[static_cast<std::size_t>(at)] = colour;
-    }
     return;
   }
   for (i64 i = lo;; ++i) {

@@ -60,8 +60,9 @@ struct StrokeFont {
     bool present = false;
     std::size_t first = 0, count = 0;
   };
+  // As small as the file's: a font's thousands of them in a few pages.
   struct Vertex {
-    int x = 0, y = 0;  // y up from the baseline; pen_up lifts the pen
+    std::int8_t x = 0, y = 0;  // y up from the baseline; pen_up lifts the pen
     bool pen_up = false;
   };
   int cap_height = 1;  // font units, baseline to the top of a capital

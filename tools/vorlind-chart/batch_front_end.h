@@ -1,6 +1,7 @@
 // The front end of batch runs: shows nothing, answers every key wait at once, and puts
 // what the program left on the text screen (a fatal path's message) on standard error.
 #pragma once
+#include <array>
 #include <string>
 
 #include "platform/pc/front_end.h"
@@ -16,7 +17,10 @@ class BatchFrontEnd final : public frontend::FrontEnd {
   void restore(std::string_view closing_text) override;
 
  private:
-  std::string screen_text_;  // the non-blank text rows last presented
+  // The text screen last presented, made into text only when it is put out: most runs
+  // never need it.
+  std::array<machine::Cell, machine::kRows * machine::kColumns> cells_{};
+  bool have_cells_ = false;
 };
 
 }  // namespace vorlind_chart
