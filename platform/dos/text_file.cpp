@@ -55,11 +55,11 @@ struct FILE {
     return c;
   }
   // Copies buffered bytes up to `max`, stopping before any byte a line read must judge
-  // (line ends, Ctrl-Z); the number copied. Spares the per-byte checks of take().
+  // (the line end; in text mode CR and Ctrl-Z too); the number copied. Spares the
+  // per-byte checks of take().
   std::size_t take_plain(char* out, std::size_t max) {
     const char* in = buffer.data() + position;
     std::size_t k = before(in, '\n', std::min(max, length - position));
-    // In binary mode the line read takes CR and Ctrl-Z as they are.
     if (text) {
       if (next_cr < position) next_cr = position + before(in, '\r', length - position);
       if (next_ctrl_z < position) next_ctrl_z = position + before(in, '\x1a', length - position);
