@@ -1,7 +1,9 @@
 // Locale-free decimal reading and fixed-point writing for the quote reader.
 #include "quotes/number.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -77,7 +79,48 @@ double ReadDecimal(const char* text, const char* end, const char** stop) {
   return negative ? -value : value;
 }
 
+namespace {
+
+// " %.3f " by integer arithmetic, for a finite value below 2^53: the value is m * 2^e
+// exactly, so m * 1000 (below 2^63) shifted right by -e, rounded half to even on the
+// bits shifted out, is the value in thousandths as printf rounds it. False for others.
+bool FormatThousandths(double value, char* out, std::size_t* length) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased >= 1023 + 53) return false;  // 2^53 and above, infinities, NaNs
+  if (biased != 0) mantissa |= std::uint64_t{1} << 52;
+  const int shift = 1075 - (biased != 0 ? biased : 1);  // value = mantissa * 2^-shift
+  const std::uint64_t scaled = mantissa * 1000;
+  std::uint64_t thousandths = scaled;
+  if (shift >= 64) {
+    thousandths = 0;  // below half a thousandth
+  } else if (shift > 0) {
+    thousandths = scaled >> shift;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (thousandths & 1) != 0)) ++thousandths;
+  }
+  char* p = out;
+  *p++ = ' ';
+  if ((bits >> 63) != 0) *p++ = '-';
+  p = std::to_chars(p, out + kFormattedMax, thousandths / 1000).ptr;
+  const auto decimals = static_cast<unsigned>(thousandths % 1000);
+  *p++ = '.';
+  *p++ = static_cast<char>('0' + decimals / 100);
+  *p++ = static_cast<char>('0' + decimals / 10 % 10);
+  *p++ = static_cast<char>('0' + decimals % 10);
+  *p++ = ' ';
+  *p = '\0';
+  *length = static_cast<std::size_t>(p - out);
+  return true;
+}
+
+}  // namespace
+
 std::size_t FormatThreeDecimals(double value, char* out) {
+  std::size_t length = 0;
+  if (FormatThousandths(value, out, &length)) return length;
   out[0] = ' ';
   auto result = std::to_chars(out + 1, out + kFormattedMax, value, std::chars_format::fixed, 3);
   char* p = result.ptr;  // the buffer is sized for the longest result, so ec is always success

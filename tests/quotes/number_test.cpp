@@ -114,10 +114,22 @@ struct FormatCase {
 };
 
 const FormatCase kFormatCases[] = {
-    {"fraction", 12.375, " 12.375 "},          {"zero", 0, " 0.000 "},
-    {"negative_zero", -0.0, " -0.000 "},       {"tie_to_even", 0.0625, " 0.062 "},
-    {"rounds_up", 12.0 + 1.0 / 3, " 12.333 "}, {"infinity", kInf, " inf "},
+    {"fraction", 12.375, " 12.375 "},
+    {"zero", 0, " 0.000 "},
+    {"negative_zero", -0.0, " -0.000 "},
+    {"tie_to_even", 0.0625, " 0.062 "},
+    {"rounds_up", 12.0 + 1.0 / 3, " 12.333 "},
+    {"infinity", kInf, " inf "},
     {"minus_infinity", -kInf, " -inf "},
+    // Rounded on the exact binary value, not on the value times 1000: 12.3455 lies below
+    // the half, 0.0025 above it, 0.1875 on it.
+    {"below_the_half_in_binary", 12.3455, " 12.345 "},
+    {"above_the_half_in_binary", 0.0025, " 0.003 "},
+    {"half_to_even_up", 0.1875, " 0.188 "},
+    {"denormal", 4.9e-324, " 0.000 "},
+    {"largest_below_2_53", 9007199254740991.0, " 9007199254740991.000 "},
+    {"half_below_2_53", 4503599627370495.5, " 4503599627370495.500 "},
+    {"two_to_the_53", 9007199254740992.0, " 9007199254740992.000 "},
 };
 
 TEST(FormatThreeDecimals, Table) {
