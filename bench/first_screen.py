@@ -4,10 +4,16 @@ the time from Enter on a folder of 20,000 entries to that folder's first page.
 
 Usage: bench/first_screen.py BUILD [RUNS]
 A screen counts as shown when the program has written it whole: the time of the last
-byte before it falls silent (it then waits for a key). Prints the medians."""
+byte before it falls silent (it then waits for a key). Prints the medians of two places
+to start in, taking turns: a home folder (.../home/ann, its folders and dot files, the
+quote archive "Archive" among them), as a user starts it, which the targets are for;
+and a fresh folder right in /tmp whose name is no 8.3 name, so that its DOS form needs
+/tmp read whole: that figure grows with the number of names in /tmp, and with how often
+other programs change them while it runs."""
 import fcntl
 import os
 import pty
+import random
 import select
 import shutil
 import statistics
@@ -39,9 +45,7 @@ def read_burst(fd, timeout=5.0):
         last = time.monotonic()
 
 
-def make_tree(root):
-    # The folder started in holds one subfolder, "big": ".." comes first, "big" second.
-    big = os.path.join(root, "big")
+def make_big(big):
     os.mkdir(big)
     for i in range(ENTRIES):
         if i < 100:
@@ -51,7 +55,39 @@ def make_tree(root):
             open(os.path.join(big, name), "w").close()
 
 
-def one_run(vorlind, root, env):
+def make_home(root):
+    """root/home/ann as a home folder is; "Archive" is its first folder after "..". """
+    home = os.path.join(root, "home", "ann")
+    os.makedirs(home)
+    for d in ("Desktop", "Documents", "Downloads", "Music", "Pictures", "Videos", "Stock Quotes 2023",
+              ".cache", ".config", ".local", ".ssh"):
+        os.mkdir(os.path.join(home, d))
+    for f in (".bashrc", ".profile", ".bash_history", "notes.txt", "portfolio-2023.csv", "ACME.TXT"):
+        open(os.path.join(home, f), "w").close()
+    make_big(os.path.join(home, "Archive"))
+    return home, b"archive"
+
+
+def make_in_tmp():
+    """A fresh folder right in /tmp, its name no 8.3 name; "big" is its one folder."""
+    start = tempfile.mkdtemp(prefix="vf", dir="/tmp")
+    make_big(os.path.join(start, "big"))
+    return start, b"big"
+
+
+def short_root():
+    """A folder in /tmp with an 8.3 name: its DOS form needs no listing of /tmp."""
+    for _ in range(100):
+        root = "/tmp/vf%06x" % random.randrange(1 << 24)
+        try:
+            os.mkdir(root)
+            return root
+        except FileExistsError:
+            pass
+    raise SystemExit("first_screen: no free folder name in /tmp")
+
+
+def one_run(vorlind, root, big, env):
     started = time.monotonic()
     pid, fd = pty.fork()
     if pid == 0:
@@ -62,13 +98,13 @@ def one_run(vorlind, root, env):
     if shown is None or b"Select a File" not in screen:
         raise SystemExit("first_screen: vorlind showed no picker")
     first_screen = shown - started
-    os.write(fd, b"\x1b[B")  # Down: onto "big"
+    os.write(fd, b"\x1b[B")  # Down: onto the big folder, the first after ".."
     read_burst(fd)
     entered = time.monotonic()
     os.write(fd, b"\r")
     shown, page = read_burst(fd)
-    if shown is None or b"big" not in page.lower():
-        raise SystemExit("first_screen: Enter on big showed no page of it")
+    if shown is None or big not in page.lower():
+        raise SystemExit("first_screen: Enter on the big folder showed no page of it")
     first_page = shown - entered
     os.write(fd, b"\x1b")  # Escape: the picker gives up, the program ends
     read_burst(fd)
@@ -83,19 +119,33 @@ def main():
     vorlind = os.path.join(build, "bin", "vorlind")
     env = dict(os.environ, TERM="xterm-256color", PATH=os.path.join(build, "bin") + ":" + os.environ.get("PATH", ""))
     env.pop("VORLIND_DISPLAY", None)
-    root = tempfile.mkdtemp(prefix="vf", dir="/tmp")
+    root = short_root()
+    places = []
     try:
-        make_tree(root)
-        one_run(vorlind, root, env)  # warm-up: the disk's caches hold the folder afterwards
-        results = [one_run(vorlind, root, env) for _ in range(runs)]
+        places.append(("a home folder", make_home(root)))
+        places.append(("a fresh folder in /tmp (%d names there)" % len(os.listdir("/tmp")), make_in_tmp()))
+        for _, (start, big) in places:
+            one_run(vorlind, start, big, env)  # warm-up: the disk's caches hold the folder afterwards
+        results = [[] for _ in places]
+        for _ in range(runs):
+            for i, (_, (start, big)) in enumerate(places):
+                results[i].append(one_run(vorlind, start, big, env))
     finally:
         shutil.rmtree(root, ignore_errors=True)
-    screen = statistics.median(r[0] for r in results) * 1000
-    page = statistics.median(r[1] for r in results) * 1000
-    print(f"vorlind in an 80 x 25 pseudo-terminal, median of {runs} runs:")
-    print(f"  [{'met' if screen < 12 else 'MISSED'}] first screen (start to the picker shown): {screen:.1f} ms (target under 12 ms)")
-    print(f"  [{'met' if page < 50 else 'MISSED'}] Enter on a folder of {ENTRIES:,} entries to its first page: "
-          f"{page:.1f} ms (target under 50 ms)")
+        for _, (start, _) in places[1:]:
+            shutil.rmtree(start, ignore_errors=True)
+    print(f"vorlind in an 80 x 25 pseudo-terminal, median of {runs} runs, started in each place in turn:")
+    for (place, _), r in zip(places, results):
+        screen = statistics.median(x[0] for x in r) * 1000
+        page = statistics.median(x[1] for x in r) * 1000
+        if place == places[0][0]:
+            print(f"started in {place}:")
+            print(f"  [{'met' if screen < 12 else 'MISSED'}] first screen (start to the picker shown): {screen:.1f} ms (target under 12 ms)")
+            print(f"  [{'met' if page < 50 else 'MISSED'}] Enter on a folder of {ENTRIES:,} entries to its first page: "
+                  f"{page:.1f} ms (target under 50 ms)")
+        else:
+            print(f"started in {place}:")
+            print(f"  first screen: {screen:.1f} ms; Enter on a folder of {ENTRIES:,} entries to its first page: {page:.1f} ms")
 
 
 if __name__ == "__main__":

@@ -90,11 +90,14 @@ void NormalizeData(char* line) {
 
 namespace {
 
-void ReadFourValues(const char* p, const char* end, double* vol, double* hi, double* low,
+void ReadFourValues(const char* text, const char* end, double* vol, double* hi, double* low,
                     double* last) {
+  const char* p = text;
   for (double* value : {vol, hi, low, last}) {
     while (p < end && !IsDigit(*p)) ++p;  // stops at the end of the text: a missing number is 0
-    *value = ReadDecimal(p, end, &p);
+    const char* stop = p;
+    if (!ReadShortDecimal(p, end, &stop, value)) *value = ReadDecimal(p, end, &stop);
+    p = stop;
   }
 }
 
@@ -111,7 +114,7 @@ void LineValues(char* line, std::size_t length, double* vol, double* hi, double*
                 double* last) {
   // Without commas and fractions LineVal would only compact the blanks, and the numbers,
   // each read from its first digit, do not depend on those.
-  if (std::memchr(line, ',', length) == nullptr && std::memchr(line, '/', length) == nullptr) {
+  if (std::strpbrk(line, ",/") == nullptr) {
     ReadFourValues(line, line + length, vol, hi, low, last);
     return;
   }

@@ -1,10 +1,7 @@
 // Locale-free decimal reading and fixed-point writing for the quote reader.
 #include "quotes/number.h"
 
-#include <array>
-#include <cfloat>
 #include <charconv>
-#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -12,56 +9,7 @@
 
 namespace {
 
-// The powers of ten that a double holds exactly: 5^22 is below 2^53.
-constexpr int kExactPowers = 23;
-constexpr std::array<double, kExactPowers> kPowersOfTen = [] {
-  std::array<double, kExactPowers> powers{};
-  double power = 1;
-  for (double& p : powers) {
-    p = power;
-    power *= 10;
-  }
-  return powers;
-}();
-
-constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
-constexpr int kMostDigits = 19;  // any 19 digits fit in 64 bits
-
-// The value of digits [first, p) with an optional point, when one correctly rounded
-// operation gives it: a whole number of at most 19 digits is rounded once by its
-// conversion; a mantissa of at most 2^53 and a power of ten up to 10^22 are both exact,
-// so their quotient is rounded once too, as from_chars rounds. False where that does
-// not hold (more digits, an exponent, evaluation wider than double): the slow path reads it.
-bool ReadShort(const char* first, const char* end, const char** stop, double* value) {
-  if constexpr (FLT_EVAL_METHOD != 0) return false;
-  std::uint64_t mantissa = 0;
-  const char* p = first;
-  // Unsigned, so that one comparison tells a digit.
-  auto digit = [&](unsigned* d) {
-    return p < end && (*d = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9;
-  };
-  unsigned d = 0;
-  for (; digit(&d); ++p) mantissa = mantissa * 10 + d;
-  std::ptrdiff_t digits = p - first;
-  std::ptrdiff_t decimals = 0;
-  if (p < end && *p == '.') {
-    const char* fraction = ++p;
-    for (; digit(&d); ++p) mantissa = mantissa * 10 + d;
-    decimals = p - fraction;
-    digits += decimals;
-  }
-  if (digits == 0 || digits > kMostDigits || (p < end && (*p == 'e' || *p == 'E'))) return false;
-  if (decimals == 0) {
-    *value = static_cast<double>(mantissa);
-  } else {
-    if (mantissa > kExactMantissa || decimals >= kExactPowers) return false;
-    *value = static_cast<double>(mantissa) / kPowersOfTen[static_cast<std::size_t>(decimals)];
-  }
-  *stop = p;
-  return true;
-}
-
-// The unsigned number at first where ReadShort cannot read it, through from_chars; false
+// The unsigned number at first where ReadShortDecimal cannot read it, through from_chars; false
 // where no number starts there.
 [[gnu::noinline]] bool ReadLong(const char* first, const char* end, const char** stop,
                                 double* value) {
@@ -124,7 +72,7 @@ double ReadDecimal(const char* text, const char* end, const char** stop) {
 
   double value = 0;
   const char* after = p;
-  if (!ReadShort(p, end, &after, &value) && !ReadLong(p, end, &after, &value)) return 0;
+  if (!ReadShortDecimal(p, end, &after, &value) && !ReadLong(p, end, &after, &value)) return 0;
   if (stop != nullptr) *stop = after;
   return negative ? -value : value;
 }

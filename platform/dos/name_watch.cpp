@@ -1,6 +1,7 @@
 // One inotify instance, a change count per watched folder, holders counted per watch.
 #include "platform/dos/name_watch.h"
 
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -15,10 +16,14 @@ namespace {
 constexpr std::uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                    IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_ONLYDIR;
 
-// Closing an instance waits for the kernel (15 ms seen), taking a watch off it does not.
-int watcher() {
-  static const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  return fd;
+struct Instance {
+  int fd = -1;
+  unsigned number = 0;  // 0 until made
+  bool forked = false;  // this is a child: the queue is shared with its parent
+};
+Instance& instance() {
+  static Instance in;
+  return in;
 }
 
 struct Watched {
@@ -32,6 +37,8 @@ std::map<int, Watched>& watched() {
   static std::map<int, Watched> all;
   return all;
 }
+
+int watcher();
 
 // Counts what is queued against the folders it concerns.
 void drain() {
@@ -54,6 +61,27 @@ void drain() {
   }
 }
 
+// The instance of this process. A child of fork shares its parent's queue, whose events
+// either may take: it makes its own and holds none of the parent's watches. Closing an
+// instance with watches waits for the kernel (15 ms seen), taking a watch off it does not;
+// the child's close only lets go of its share.
+int watcher() {
+  Instance& in = instance();
+  if (in.number == 0 || in.forked) {
+    if (in.forked) {
+      close(in.fd);
+      watched().clear();
+    }
+    static const bool registered =
+        pthread_atfork(nullptr, nullptr, [] { instance().forked = true; }) == 0;
+    (void)registered;
+    in.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ++in.number;
+    in.forked = false;
+  }
+  return in.fd;
+}
+
 }  // namespace
 
 NameWatch watch_names(const std::string& host_dir) {
@@ -64,18 +92,21 @@ NameWatch watch_names(const std::string& host_dir) {
   Watched& w = watched()[wd];
   w.alive = true;  // a number the kernel may give out again; its count only grows
   ++w.holders;
-  return {wd, w.changes};
+  return {wd, w.changes, instance().number};
 }
 
 bool names_changed(const NameWatch& watch) {
-  if (watch.wd < 0) return true;
+  if (watch.wd < 0 || watcher() < 0 || watch.instance != instance().number) return true;
   drain();
   auto it = watched().find(watch.wd);
   return it == watched().end() || !it->second.alive || it->second.changes != watch.seen;
 }
 
 void unwatch(NameWatch* watch) {
-  if (watch->wd < 0) return;
+  if (watch->wd < 0 || watcher() < 0 || watch->instance != instance().number) {
+    *watch = {};
+    return;
+  }
   auto it = watched().find(watch->wd);
   if (it != watched().end() && --it->second.holders <= 0) {
     if (it->second.alive) inotify_rm_watch(watcher(), watch->wd);

@@ -9,6 +9,7 @@ namespace dos {
 struct NameWatch {
   int wd = -1;             // -1: no watch, every question answers "changed"
   std::uint64_t seen = 0;  // the folder's count of changes when the watch was taken
+  unsigned instance = 0;   // which process's instance gave it: a forked child starts its own
 };
 
 // Starts watching host_dir for names created, removed or renamed, and for the folder

@@ -200,9 +200,11 @@ WildcardPattern::WildcardPattern(std::string_view pattern) {
   const Fcb p = expand(pattern, true);
   std::copy(p.base.begin(), p.base.end(), parts_.begin());
   std::copy(p.extension.begin(), p.extension.end(), parts_.begin() + kBase);
+  any_ = std::all_of(parts_.begin(), parts_.end(), [](char c) { return c == '?'; });
 }
 
 bool WildcardPattern::matches(std::string_view name) const {
+  if (any_) return true;
   const Fcb n = expand(name, false);
   for (std::size_t i = 0; i < kBase; ++i)
     if (parts_[i] != '?' && parts_[i] != n.base[i]) return false;

@@ -43,6 +43,7 @@ class WildcardPattern {
 
  private:
   std::array<char, 11> parts_;  // 8 + 3 characters, '?' where anything matches
+  bool any_ = false;            // every character '?' ("*.*"): every name matches
 };
 
 bool has_wildcards(std::string_view pattern);

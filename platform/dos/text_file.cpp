@@ -31,6 +31,10 @@ struct FILE {
   bool ended = false;
   std::size_t position = 0;
   std::size_t length = 0;
+  // In text mode, where the buffer holds its next CR and its next Ctrl-Z (length: none
+  // more); found once per buffer and again only when passed, not once per line.
+  std::size_t next_cr = 0;
+  std::size_t next_ctrl_z = 0;
   std::array<char, 4096> buffer{};
   std::chrono::steady_clock::time_point polled{};
 
@@ -54,10 +58,13 @@ struct FILE {
   // (line ends, Ctrl-Z); the number copied. Spares the per-byte checks of take().
   std::size_t take_plain(char* out, std::size_t max) {
     const char* in = buffer.data() + position;
-    // Each stop byte narrows the span the next one is looked for in; in binary mode the
-    // line read takes CR and Ctrl-Z as they are.
     std::size_t k = before(in, '\n', std::min(max, length - position));
-    if (text) k = before(in, '\x1a', before(in, '\r', k));
+    // In binary mode the line read takes CR and Ctrl-Z as they are.
+    if (text) {
+      if (next_cr < position) next_cr = position + before(in, '\r', length - position);
+      if (next_ctrl_z < position) next_ctrl_z = position + before(in, '\x1a', length - position);
+      k = std::min({k, next_cr - position, next_ctrl_z - position});
+    }
     std::memcpy(out, in, k);
     position += k;
     return k;
@@ -79,6 +86,8 @@ struct FILE {
       if (n > 0) {
         position = 0;
         length = static_cast<std::size_t>(n);
+        next_cr = before(buffer.data(), '\r', length);
+        next_ctrl_z = before(buffer.data(), '\x1a', length);
         left -= static_cast<std::uint64_t>(n);
         return true;
       }

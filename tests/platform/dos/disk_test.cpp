@@ -3,6 +3,7 @@
 #include "platform/disk.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -352,6 +353,38 @@ TEST(GetCurDir, FolderFormFollowsTheNamesBesideIt) {
   check_all("renamed");
   ASSERT_TRUE(dos::dos_form(t.host("long-name-two"), &before));
   EXPECT_EQ(before, t.dos("lon~-two"));
+}
+
+// A forked child (vorlind-chart -j) works its names out on its own and leaves the
+// parent's knowledge of changes alone.
+TEST(GetCurDir, FolderFormAfterAChildChangedTheFolder) {
+  Tree t;
+  t.dir("long-name-one");
+  std::string before;
+  ASSERT_TRUE(dos::dos_form(t.host("long-name-one"), &before));
+  ASSERT_EQ(before, t.dos("lon~-one"));
+  const pid_t child = fork();
+  if (child == 0) {
+    // The folder's time put back, as when the change falls within the tick of the time
+    // the parent read: only the kernel's report of the change tells it.
+    struct stat st {};
+    stat(t.root().c_str(), &st);
+    mkdir(t.host("long_name-one").c_str(), 0755);  // now the two share that alias
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    utimensat(AT_FDCWD, t.root().c_str(), times, 0);
+    std::string shown;
+    _exit(dos::dos_form(t.host("long-name-one"), &shown) && shown != before ? 0 : 1);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child kept the old form";
+  std::string after;
+  ASSERT_TRUE(dos::dos_form(t.host("long-name-one"), &after));
+  EXPECT_NE(after, before);
+  std::vector<std::string> listed = names(list(t.dos("*.*")));
+  EXPECT_NE(std::find(listed.begin(), listed.end(), after.substr(after.rfind('\\') + 1)),
+            listed.end());
 }
 
 TEST(GetCurDir, APathThatJustFitsAndOneThatDoesNot) {

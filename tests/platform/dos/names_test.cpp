@@ -143,6 +143,8 @@ TEST(Wildcard, AsDosMatched) {
       {"*.", "a.b", false},
       {"acm~2023.*", "ACM~2023.TXT", true},
       {"?", "..", false},
+      {"????????.???", "abcdefgh.txt", true},
+      {"???????.???", "abcdefgh.txt", false},  // one '?' short of the whole base
   };
   for (const Case& c : cases)
     EXPECT_EQ(dos::wildcard_match(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
