@@ -13,17 +13,22 @@ inline constexpr int kPixelLimit = 32767;
 // Truncation toward zero from the extended value; infinities and out-of-range values
 // clamp to the limit, and a value that is not a number counts as 0 (the reference line).
 inline int Truncate(Extended value) {
-  if (ext::IsNan(value)) return 0;
-  if (value >= kPixelLimit) return kPixelLimit;
-  if (value <= -kPixelLimit) return -kPixelLimit;
   // The x87 truncation needs a control-word switch around each conversion, whose cost
   // swung by a third with code alignment; SSE2's truncation of the value rounded to a
-  // double does not, and where that rounding reached the next integer away from zero
-  // (|value| < 2^15: it moves by 2^-38 at most) one step back gives the same result.
+  // double does not. That rounding can only reach an integer, never pass one, so only a
+  // rounded value that is whole (or at the limits, or not a number) needs the extended
+  // value looked at again: the value may lie just short of it.
   const double rounded = static_cast<double>(value);
+  if (!(rounded > -kPixelLimit && rounded < kPixelLimit)) {
+    if (ext::IsNan(value)) return 0;
+    if (value >= kPixelLimit) return kPixelLimit;
+    if (value <= -kPixelLimit) return -kPixelLimit;
+  }
   int whole = static_cast<int>(rounded);
-  if (value > 0 && static_cast<Extended>(whole) > value) --whole;
-  if (value < 0 && static_cast<Extended>(whole) < value) ++whole;
+  if (static_cast<double>(whole) == rounded) {
+    if (value > 0 && static_cast<Extended>(whole) > value) --whole;
+    if (value < 0 && static_cast<Extended>(whole) < value) ++whole;
+  }
   return whole;
 }
 

@@ -17,15 +17,22 @@ constexpr std::size_t kExtension = 3;
 constexpr std::size_t kHead = 3;  // start of the base kept in an alias
 constexpr std::size_t kTail = 4;  // end of the base kept: dates and numbers live there
 
-bool is_dos_character(unsigned char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-  return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
-}
+// Every name of a folder is tested character by character, several times: one look-up each.
+constexpr std::array<bool, 256> kDosCharacters = [] {
+  std::array<bool, 256> table{};
+  for (int c = 'A'; c <= 'Z'; ++c) table[c] = table[c - 'A' + 'a'] = true;
+  for (int c = '0'; c <= '9'; ++c) table[c] = true;
+  for (char c : std::string_view("!#$%&'()-@^_`{}~")) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+bool is_dos_character(unsigned char c) { return kDosCharacters[c]; }
 
 char to_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string usable(std::string_view text) {
   std::string out;
+  out.reserve(text.size());
   for (char c : text)
     if (is_dos_character(static_cast<unsigned char>(c))) out += c;
   return out;

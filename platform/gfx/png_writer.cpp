@@ -7,6 +7,10 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -58,15 +62,29 @@ struct Deflater {
   Deflater& operator=(const Deflater&) = delete;
 };
 
-// One row after its filter byte, as its own indexes or minus the row above, eight
-// bytes a step: each byte masked to the palette, then the bytes subtracted apart
-// (0x80 set in each minuend byte stops a borrow from crossing into the next byte;
-// the xor takes it off again, leaving each byte's difference modulo 256).
+// One row after its filter byte, as its own indexes or minus the row above: sixteen
+// bytes a step where the machine has SSE2 (every x86-64 does), then eight: each byte
+// masked to the palette, then the bytes subtracted apart (0x80 set in each minuend byte
+// stops a borrow from crossing into the next byte; the xor takes it off again, leaving
+// each byte's difference modulo 256).
 void filter_row(std::uint8_t* to, const std::uint8_t* row, const std::uint8_t* above,
                 std::size_t w) {
   constexpr std::uint8_t kMask = kColours - 1;
-  constexpr std::uint64_t kMasks = 0x0101010101010101ULL * kMask, kHigh = 0x8080808080808080ULL;
   std::size_t x = 0;
+#if defined(__SSE2__)
+  const __m128i masks = _mm_set1_epi8(static_cast<char>(kMask));
+  const auto load = [masks](const std::uint8_t* at) {
+    return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), masks);
+  };
+  if (above == nullptr)
+    for (; x + 16 <= w; x += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), load(row + x));
+  else
+    for (; x + 16 <= w; x += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                       _mm_sub_epi8(load(row + x), load(above + x)));
+#endif
+  constexpr std::uint64_t kMasks = 0x0101010101010101ULL * kMask, kHigh = 0x8080808080808080ULL;
   for (; x + 8 <= w; x += 8) {
     std::uint64_t a = 0, b = 0;
     std::memcpy(&a, row + x, 8);

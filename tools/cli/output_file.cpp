@@ -32,12 +32,20 @@ std::string name_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// What lstat found at a path: for anything but a link, what stat would have found.
+struct Found {
+  struct stat status {};
+  int error = 0;  // lstat's errno, 0 when it answered
+};
+
 // The path with each symbolic link along its last component followed; a link to a file
-// that does not exist yet gives that file's path. False after 40 links (a loop).
-bool follow_links(std::string path, std::string* target, std::string* why) {
+// that does not exist yet gives that file's path, and *found what is there. False after
+// 40 links (a loop).
+bool follow_links(std::string path, std::string* target, Found* found, std::string* why) {
   for (int hops = 0; hops < 40; ++hops) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+    struct stat& status = found->status;
+    found->error = ::lstat(path.c_str(), &status) == 0 ? 0 : errno;
+    if (found->error != 0 || !S_ISLNK(status.st_mode)) {
       *target = path;
       return true;
     }
@@ -96,13 +104,13 @@ char temp_name[kTempName];
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
 constexpr std::size_t kSignals = std::size(kEndingSignals);
 // The dispositions found at the first file: a signal then does what it did before.
-struct sigaction found[kSignals];
+struct sigaction found_actions[kSignals];
 
 extern "C" void remove_temp_and_end(int signal_number) {
   const int folder = temp_folder.load();
   if (folder >= 0) ::unlinkat(folder, temp_name, 0);
   for (std::size_t i = 0; i < kSignals; ++i)
-    if (kEndingSignals[i] == signal_number) ::sigaction(signal_number, &found[i], nullptr);
+    if (kEndingSignals[i] == signal_number) ::sigaction(signal_number, &found_actions[i], nullptr);
   std::raise(signal_number);
 }
 
@@ -118,8 +126,9 @@ void install_handlers_once() {
   // Set and read back in one call; one that was ignored is ignored again at once (and,
   // should it come meanwhile, the handler puts the found disposition back before raising).
   for (std::size_t i = 0; i < kSignals; ++i)
-    if (::sigaction(kEndingSignals[i], &action, &found[i]) == 0 && found[i].sa_handler == SIG_IGN)
-      ::sigaction(kEndingSignals[i], &found[i], nullptr);
+    if (::sigaction(kEndingSignals[i], &action, &found_actions[i]) == 0 &&
+        found_actions[i].sa_handler == SIG_IGN)
+      ::sigaction(kEndingSignals[i], &found_actions[i], nullptr);
 }
 
 // The temporary file while it exists, for the handler; set and cleared with the ending
@@ -164,8 +173,9 @@ class FolderFd {
 namespace {
 
 // What any output must be, whatever the others are: *target is given with its links
-// followed.
-bool check_target(const std::string& given, std::string* target, std::string* why) {
+// followed, and *known (when asked for) what was found there.
+bool check_target(const std::string& given, std::string* target, std::string* why,
+                  Found* known = nullptr) {
   if (given == kStandardOutput) {
     // A picture's bytes would only garble the terminal.
     if (::isatty(STDOUT_FILENO) != 0) {
@@ -179,9 +189,11 @@ bool check_target(const std::string& given, std::string* target, std::string* wh
     *why = "names a folder, not a file";
     return false;
   }
-  if (!follow_links(given, target, why)) return false;
-  struct stat status {};
-  if (::stat(target->c_str(), &status) == 0) {
+  Found found;
+  if (!follow_links(given, target, &found, why)) return false;
+  if (known != nullptr) *known = found;
+  const struct stat& status = found.status;
+  if (found.error == 0) {
     if (!S_ISREG(status.st_mode)) {
       *why = kind_of(status.st_mode);
       return false;
@@ -192,18 +204,22 @@ bool check_target(const std::string& given, std::string* target, std::string* wh
       *why = "is read-only: it is left as it is";
       return false;
     }
-  } else if (errno != ENOENT) {
-    *why = error_text(errno);
+  } else if (found.error != ENOENT) {
+    *why = error_text(found.error);
     return false;
   }
   return true;
 }
 
-// Equal for two names of one file, as same_file says.
-std::string identity_key(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) == 0)
+// Equal for two names of one file, as same_file says; `known`, when given, is the path's
+// status as check_target found it, so that it is not asked again.
+std::string identity_key(const std::string& path, const Found* known = nullptr) {
+  struct stat asked {};
+  const bool there = known != nullptr ? known->error == 0 : ::stat(path.c_str(), &asked) == 0;
+  if (there) {
+    const struct stat& status = known != nullptr ? known->status : asked;
     return "i" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+  }
   Identity id;
   if (!identity_of(path, &id)) return "p" + path;
   return "f" + std::to_string(id.dev) + ":" + std::to_string(id.ino) + "/" + id.name;
@@ -233,11 +249,12 @@ bool check_outputs(const std::vector<std::string>& inputs, std::vector<std::stri
   for (const std::string& input : inputs) input_keys.insert(identity_key(input));
   for (std::string& given : *outputs) {
     std::string target;
+    Found found;
     *refused = given;
-    if (!check_target(given, &target, why)) return false;
+    if (!check_target(given, &target, why, &found)) return false;
     given = target;
     if (target == kStandardOutput) continue;
-    const std::string key = identity_key(target);
+    const std::string key = identity_key(target, &found);
     if (input_keys.count(key) != 0) {
       *why = "is the quote file being read: it is left as it is";
       return false;

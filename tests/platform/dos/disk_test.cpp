@@ -101,6 +101,26 @@ TEST(FindFirst, ListingDoesNotDependOnTheHostOrder) {
   EXPECT_EQ(list(a.dos("*.*")), list(b.dos("*.*")));
 }
 
+// Names sharing long starts, differing past their 8th and 16th bytes, and one the start
+// of another: listed in the byte order of the real names, whatever the host's order.
+TEST(FindFirst, ListedInTheByteOrderOfTheRealNames) {
+  Tree t;
+  std::vector<std::string> files = {
+      "quarterly-report-2023-b.txt", "quarterly-report-2023-B.txt", "quarterly-report-2023",
+      "quarterly-report-20",         "quarterly-reporu",            "quarterly",
+      "quarterl",                    "Quarterly-report-2023-b.txt", "quarterly-report-2023-b.tx"};
+  for (const std::string& f : files) t.file(f);
+  std::vector<std::string> real;
+  for (const Entry& e : list(t.dos("*.*"))) {
+    if (e.name == "." || e.name == "..") continue;
+    std::string host;
+    ASSERT_TRUE(dos::host_path(t.dos(e.name).c_str(), &host)) << e.name;
+    real.push_back(host.substr(t.root().size() + 1));
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(real, files);
+}
+
 TEST(FindFirst, PatternAndAttributeMask) {
   Tree t;
   t.file("a.txt");

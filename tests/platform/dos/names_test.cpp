@@ -20,6 +20,7 @@ TEST(DosName, WhatDosCouldHold) {
       {"12345678.123", true},
       {"X~1.$$$", true},
       {"{a}(b)!.@#%", true},
+      {"&'-^_`", true},
       {"123456789", false},  // base too long
       {"abc.defg", false},   // extension too long
       {"a.b.c", false},      // several dots
@@ -30,6 +31,7 @@ TEST(DosName, WhatDosCouldHold) {
       {"a,b", false},
       {"a[1]", false},
       {"a=b", false},
+      {"a\x7f", false},
       {"caf\xc3\xa9", false},  // bytes outside printable ASCII
       {"tab\there", false},
       {"", false},

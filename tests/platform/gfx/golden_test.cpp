@@ -232,7 +232,8 @@ TEST(PngWriter, EncodesIndexesAndPaletteAsLibpngReadsThem) {
   const Row rows[] = {{"one pixel", 1, 1, 1},
                       {"wider stride", 5, 4, 9},
                       {"chart size", 640, 350, 640},
-                      {"odd sizes", 37, 3, 37}};
+                      {"odd sizes", 37, 3, 37},
+                      {"sixteen, eight and single bytes a step", 29, 3, 31}};
   std::array<machine::Rgb, 16> palette{};
   for (std::size_t i = 0; i < palette.size(); ++i)
     palette[i] = {static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(255 - i),
