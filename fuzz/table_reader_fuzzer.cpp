@@ -16,7 +16,7 @@ std::string Snapshot() {
   std::string out = std::string(StockName) + "|" + ChartName + "|" + std::to_string(NumberWeeks) +
                     "|" + std::to_string(PurchaseWeek) + "|" + std::to_string(WeeksTruncated) + "|";
   for (int i = 0; i < NumberWeeks; ++i) {
-    out += WeekDates[i].text;
+    out += WeekDateText(i);
     out.append(reinterpret_cast<const char*>(&data[i]), sizeof(Week));
   }
   return out;

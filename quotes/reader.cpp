@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "extended/extended.h"
@@ -70,9 +71,8 @@ char* ReadPiece(LineSource& source, char* buffer, int count) {
 
 void ReleaseSeries() {
   std::free(data);
-  std::free(WeekDates);
   data = nullptr;
-  WeekDates = nullptr;
+  ForgetWeekDates();
   NumberWeeks = 0;
 }
 
@@ -231,12 +231,13 @@ void ReadQuotes(LineSource source) {
       auto* grown = static_cast<Week*>(WeeksRealloc(data, records * sizeof(Week)));
       if (grown == nullptr) GrowthFailed(source.file);
       data = grown;
-      auto* dates = static_cast<WeekDate*>(std::realloc(WeekDates, records * sizeof(WeekDate)));
-      if (dates == nullptr) GrowthFailed(source.file);
-      WeekDates = dates;
     }
-    CopyText(WeekDates[NumberWeeks].text, kWeekDateSize, date.start,
-             static_cast<std::size_t>(date.values - date.start));  // within one read
+    try {
+      // Within one read, so shorter than kWeekDateSize.
+      KeepWeekDateText(date.start, static_cast<std::size_t>(date.values - date.start));
+    } catch (const std::bad_alloc&) {
+      GrowthFailed(source.file);
+    }
     Week& w = data[NumberWeeks];
     LineValues(date.values, static_cast<std::size_t>(line + length - date.values), &w.vol, &w.hi,
                &w.low, &w.last);

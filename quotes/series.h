@@ -28,8 +28,13 @@ struct WeekDate {
   char text[kWeekDateSize];
 };
 
-extern Week* data;           // null when no week is loaded; owned by the reader
-extern WeekDate* WeekDates;  // beside data, one per week; null exactly when data is
+extern Week* data;  // null when no week is loaded; owned by the reader
+// Week i's date (i below NumberWeeks), beside data. The dates are kept end to end, not
+// each in room for the longest: the longest series would spend 2.6 MB on them.
+const char* WeekDateText(int week);
+// The reader's: a date after the last, and all of them gone.
+void KeepWeekDateText(const char* text, std::size_t length);
+void ForgetWeekDates();
 extern std::int16_t NumberWeeks;
 extern char StockName[kStockNameSize];
 extern char ChartName[kChartNameSize];

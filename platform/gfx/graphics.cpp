@@ -89,8 +89,9 @@ struct Graph {
   int error = kOk;
 };
 
-// Read on every drawing call: no guard for a first use.
-constinit Graph graph;
+// Read on every drawing call: a namespace-scope object, with no guard for a first use
+// (gcc initialises it as a constant).
+Graph graph;
 Graph& g() { return graph; }
 
 int saturate(i64 v) {

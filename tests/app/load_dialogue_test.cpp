@@ -100,7 +100,7 @@ TEST_F(LoadDialogue, ReadsADailyTableAsItsWeeks) {
   EXPECT_EQ(StockData(), 1);
   ASSERT_EQ(NumberWeeks, 2);
   EXPECT_STREQ(StockName, " ACME\n");
-  EXPECT_STREQ(WeekDates[0].text, "12/27/24");
+  EXPECT_STREQ(WeekDateText(0), "12/27/24");
   EXPECT_EQ(data[0].vol, 500);
   EXPECT_EQ(data[0].low, 9);
   EXPECT_EQ(data[1].last, 13);

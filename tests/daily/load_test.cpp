@@ -28,7 +28,7 @@ std::string Snapshot() {
                     "|" + std::to_string(PurchaseWeek) + "|" + std::to_string(WeeksTruncated) + "|";
   out.append(reinterpret_cast<const char*>(&PurchasePrice), sizeof PurchasePrice);
   for (int i = 0; i < NumberWeeks; ++i) {
-    out += WeekDates[i].text;
+    out += WeekDateText(i);
     out.append(reinterpret_cast<const char*>(&data[i]), sizeof(Week));
   }
   return out;

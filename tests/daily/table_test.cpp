@@ -69,7 +69,7 @@ void ExpectRoundTrip(const daily::TableFile& got, const std::string& name) {
         << name << " week " << i;
     char date[16];
     std::snprintf(date, sizeof date, "%02d/%02d/%02d", w.date.month, w.date.day, w.date.year % 100);
-    EXPECT_STREQ(WeekDates[i].text, date) << name;
+    EXPECT_STREQ(WeekDateText(i), date) << name;
   }
 }
 

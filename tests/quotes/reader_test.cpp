@@ -99,13 +99,13 @@ TEST(ReadQuoteFile, WeekDates) {
   for (const auto& c : cases) {
     Load(c.line);
     ASSERT_EQ(NumberWeeks, 1) << c.line;
-    EXPECT_STREQ(WeekDates[0].text, c.date) << c.line;
+    EXPECT_STREQ(WeekDateText(0), c.date) << c.line;
   }
   std::string long_date = "1/5/" + std::string(60, '8');
   Load(long_date + " 1 2 3 4\n01/12/88 1 2 3 4\n");
   ASSERT_EQ(NumberWeeks, 2);
-  EXPECT_EQ(WeekDates[0].text, long_date);
-  EXPECT_STREQ(WeekDates[1].text, "01/12/88");
+  EXPECT_EQ(WeekDateText(0), long_date);
+  EXPECT_STREQ(WeekDateText(1), "01/12/88");
 }
 
 const char* const kNotDataLines[] = {
@@ -205,7 +205,7 @@ std::string Snapshot() {
   std::string out = std::string(StockName) + "|" + ChartName + "|" + std::to_string(PurchasePrice) +
                     "|" + std::to_string(PurchaseWeek) + "|" + std::to_string(WeeksTruncated) + "|";
   for (int i = 0; i < NumberWeeks; ++i) {
-    out += WeekDates[i].text;
+    out += WeekDateText(i);
     out.append(reinterpret_cast<const char*>(&data[i]), sizeof(Week));
   }
   return out;

@@ -114,7 +114,7 @@ std::string series_csv() {
     const Week& w = data[i];
     out += std::to_string(i);
     out += ',';
-    out += csv_field(text_utf8(WeekDates[i].text));
+    out += csv_field(text_utf8(WeekDateText(i)));
     for (double v : {w.vol, w.hi, w.low, w.last, w.trend, w.flow}) {
       out += ',';
       out += number_text(v);
@@ -135,7 +135,7 @@ std::string series_json() {
     const Week& w = data[i];
     const double values[] = {w.vol, w.hi, w.low, w.last, w.trend, w.flow};
     out += i == 0 ? "\n{\"date\":" : ",\n{\"date\":";
-    out += json_string(WeekDates[i].text);
+    out += json_string(WeekDateText(i));
     for (int f = 0; f < 6; ++f) {
       out += ",\"";
       out += kFields[f];

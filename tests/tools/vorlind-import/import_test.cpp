@@ -114,7 +114,7 @@ TEST(VorlindImport, TheWeeklyFileReadsBackToTheWeeksFormed) {
       char date[16];
       std::snprintf(date, sizeof date, "%02d/%02d/%02d", w.date.month, w.date.day,
                     w.date.year % 100);
-      ASSERT_STREQ(WeekDates[i].text, date) << path;
+      ASSERT_STREQ(WeekDateText(i), date) << path;
     }
     const std::string stem = std::filesystem::path(path).stem().string();
     EXPECT_EQ(std::string(StockName),
