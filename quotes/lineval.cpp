@@ -12,6 +12,13 @@ namespace {
 // Work area of NormalizeData for the rebuilt text; the program is single-threaded.
 std::array<char, kLineWorkSize> temp;
 
+// The first of two blanks in a row, else the terminator: one pass, where a search for a
+// two-byte needle costs several times as much on a line of quotes.
+const char* NextRun(const char* text) {
+  for (;; ++text)
+    if (*text == '\0' || (*text == ' ' && text[1] == ' ')) return text;
+}
+
 }  // namespace
 
 void EliminateCommas(char* line) {
@@ -27,13 +34,13 @@ std::size_t CompactBlanksLength(char* line) {
   char* out = line;
   // Whole stretches up to the next run of blanks at a time: most lines hold no run at all.
   for (;;) {
-    const char* run = std::strstr(in, "  ");
-    const std::size_t keep =
-        run != nullptr ? static_cast<std::size_t>(run + 1 - in) : std::strlen(in);
+    const char* run = NextRun(in);
+    const bool blanks = *run != '\0';
+    const auto keep = static_cast<std::size_t>((blanks ? run + 1 : run) - in);
     if (out != in) std::memmove(out, in, keep);
     out += keep;
     in += keep;
-    if (run == nullptr) break;
+    if (!blanks) break;
     while (*in == ' ') ++in;
   }
   *out = '\0';
