@@ -82,6 +82,22 @@ const GlyphPixels* GlyphCache::find(const StrokeFont& font, unsigned char byte, 
   return &kept_.back();
 }
 
+const GlyphPixels* GlyphCache::draw(const StrokeFont& font, unsigned char byte, std::int64_t units,
+                                    double xs, double ys, const Surface& surface, std::int64_t left,
+                                    std::int64_t baseline, std::uint8_t colour,
+                                    std::uint64_t epoch) {
+  const Key key{units, xs, ys, byte};
+  Set& set = sets_[(slot_of(key) ^ static_cast<std::size_t>(left * 31 + baseline)) & (kSets - 1)];
+  if (set.glyph != nullptr && set.epoch == epoch && set.left == left && set.baseline == baseline &&
+      set.key == key)
+    return set.glyph;
+  const GlyphPixels* glyph = find(font, byte, units, xs, ys);
+  if (glyph == nullptr) return nullptr;
+  draw_glyph(surface, *glyph, left, baseline, colour);
+  set = {key, left, baseline, epoch, glyph};
+  return glyph;
+}
+
 void draw_glyph(const Surface& surface, const GlyphPixels& glyph, std::int64_t left,
                 std::int64_t baseline, std::uint8_t colour) {
   const Surface s = surface;  // a copy, which the pixel stores cannot alias

@@ -49,6 +49,13 @@ class GlyphCache {
   // are too large to keep or the cache is full (the caller strokes the glyph itself).
   const GlyphPixels* find(const StrokeFont& font, unsigned char byte, std::int64_t units, double xs,
                           double ys);
+  // find, and the glyph set for a line at (left, baseline), both within 2^30 of 0: not
+  // again where it was last set in the same epoch, a stretch in which everything drawn
+  // took one colour (the caller counts them), since that changes no pixel. The long
+  // chart's week numbers set the same digits at the same places a dozen times each.
+  const GlyphPixels* draw(const StrokeFont& font, unsigned char byte, std::int64_t units, double xs,
+                          double ys, const Surface& surface, std::int64_t left,
+                          std::int64_t baseline, std::uint8_t colour, std::uint64_t epoch);
 
  private:
   struct Key {
@@ -62,7 +69,15 @@ class GlyphCache {
   static constexpr std::size_t kSlots = 512;
   static constexpr std::int16_t kEmpty = -1;
   static std::size_t slot_of(const Key& k);
+  struct Set {
+    Key key{};
+    std::int64_t left = 0, baseline = 0;
+    std::uint64_t epoch = 0;
+    const GlyphPixels* glyph = nullptr;  // null: none set here yet
+  };
+  static constexpr std::size_t kSets = 64;
   std::array<std::int16_t, kSlots> slots_;
+  std::array<Set, kSets> sets_{};
   std::vector<Key> keys_;
   std::vector<GlyphPixels> kept_;
   std::vector<std::uint8_t> scratch_;

@@ -87,12 +87,26 @@ struct Graph {
   int h_justify = LEFT_TEXT, v_justify = TOP_TEXT;
   std::array<FontSlot, 3> fonts;
   int error = kOk;
+  // Counts stretches of drawing in one colour; a mode set or a clear starts a new one.
+  // The surface is written through these calls only.
+  std::uint64_t epoch = 0;
+  int epoch_colour = -1;
 };
 
 // Read on every drawing call: a namespace-scope object, with no guard for a first use
 // (gcc initialises it as a constant).
 Graph graph;
 Graph& g() { return graph; }
+
+void painting(int colour) {
+  if (colour == graph.epoch_colour) return;
+  ++graph.epoch;
+  graph.epoch_colour = colour;
+}
+void repainted() {
+  ++graph.epoch;
+  graph.epoch_colour = -1;
+}
 
 int saturate(i64 v) {
   return static_cast<int>(
@@ -232,6 +246,7 @@ void enter_mode(const ModeInfo& m) {
   s.width = m.width;
   s.height = m.height;
   s.framebuffer.fill(0);
+  repainted();
   s.texts.clear();
   if (m.colours == 4) {
     gr.palette.fill(0);
@@ -255,6 +270,7 @@ void enter_text_mode() {
   machine::State& s = machine::state();
   s.mode = machine::VideoMode::text;
   s.cells.fill(machine::Cell{0x20, 0x07});
+  repainted();
   s.cursor_row = s.cursor_column = 0;
   s.cursor_start = 6;
   s.cursor_end = 7;
@@ -381,9 +397,9 @@ Ink draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uint
     const StrokeFont::Glyph& glyph = t.stroke->glyphs[byte];
     if (!glyph.present) continue;
     if (const GlyphPixels* kept = near_origin(left) && near_origin(baseline)
-                                      ? t.drawn->find(*t.stroke, byte, units, t.xs, t.ys)
+                                      ? t.drawn->draw(*t.stroke, byte, units, t.xs, t.ys, s, left,
+                                                      baseline, colour, graph.epoch)
                                       : nullptr) {
-      draw_glyph(s, *kept, left, baseline, colour);
       if (kept->inked) {
         ink.add(left + kept->first.x, baseline + kept->first.y);
         ink.add(left + kept->last.x, baseline + kept->last.y);
@@ -584,6 +600,7 @@ int getmaxy() { return g().loaded ? g().mode.height - 1 : -1; }
 void cleardevice() {
   if (!gfx::drawable(machine::state())) return;
   machine::state().framebuffer.fill(0);
+  gfx::repainted();
   machine::state().texts.clear();
   machine::state().graphics_changed = true;
   g().cp_x = g().cp_y = 0;
@@ -628,6 +645,7 @@ void line(int x1, int y1, int x2, int y2) {
   // The longest chart draws some 200,000 lines: the state is looked up once.
   machine::State& s = machine::state();
   if (!gfx::drawable(s)) return;
+  gfx::painting(g().colour);
   gfx::raster_line({s.framebuffer.data(), s.width, s.height}, x1, y1, x2, y2,
                    static_cast<std::uint8_t>(g().colour), g().pattern);
   s.graphics_changed = true;
@@ -681,6 +699,7 @@ void outtext(const char* text) {
   if (gr.h_justify == RIGHT_TEXT) left -= width;
   if (gr.v_justify == CENTER_TEXT) top -= t.height / 2;
   if (gr.v_justify == BOTTOM_TEXT) top -= t.height;
+  gfx::painting(gr.colour);
   gfx::Ink box = gfx::draw_text(t, text, left, top, static_cast<std::uint8_t>(gr.colour));
   // The line's box, and whatever strokes reach beyond it (a slash above the capitals).
   box.add(left, top);

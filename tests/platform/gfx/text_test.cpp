@@ -250,6 +250,36 @@ TEST_F(GfxTest, StrokedTextClipsAtEveryEdgeAsItDrawsInside) {
   }
 }
 
+// The same text set again where it stands is drawn again whenever anything of another
+// colour was drawn since, or the colour changed.
+TEST_F(GfxTest, TextSetAgainOverOtherDrawingShowsAgain) {
+  ASSERT_EQ(open("vga"), VGA);
+  settextstyle(SMALL_FONT, HORIZ_DIR, 0);
+  auto count = [](int colour) {
+    int n = 0;
+    for (int y = 90; y < 120; ++y)
+      for (int x = 80; x < 160; ++x) n += pixel(x, y) == colour;
+    return n;
+  };
+  setcolor(1);
+  moveto(100, 100);
+  outtext("12345");
+  const int inked = count(1);
+  ASSERT_GT(inked, 20);
+  setcolor(2);
+  for (int y = 90; y < 120; ++y) line(80, y, 159, y);  // covers the text
+  ASSERT_EQ(count(1), 0);
+  setcolor(1);
+  moveto(100, 100);
+  outtext("12345");
+  EXPECT_EQ(count(1), inked);
+  setcolor(3);
+  moveto(100, 100);
+  outtext("12345");
+  EXPECT_EQ(count(3), inked);
+  EXPECT_EQ(count(1), 0);
+}
+
 }  // namespace
 
 // Beside its pixels the surface keeps each string as drawn since the last clear, with
