@@ -105,10 +105,15 @@ TEST(FindFirst, ListingDoesNotDependOnTheHostOrder) {
 // of another: listed in the byte order of the real names, whatever the host's order.
 TEST(FindFirst, ListedInTheByteOrderOfTheRealNames) {
   Tree t;
-  std::vector<std::string> files = {
-      "quarterly-report-2023-b.txt", "quarterly-report-2023-B.txt", "quarterly-report-2023",
-      "quarterly-report-20",         "quarterly-reporu",            "quarterly",
-      "quarterl",                    "Quarterly-report-2023-b.txt", "quarterly-report-2023-b.tx"};
+  std::vector<std::string> files = {"quarterly-report-2023-b.txt",
+                                    "quarterly-report-2023-B.txt",
+                                    "quarterly-report-2023",
+                                    "quarterly-report-20",
+                                    "quarterly-reporu",
+                                    "quarterly",
+                                    "quarterl",
+                                    "Quarterly-report-2023-b.txt",
+                                    "quarterly-report-2023-b.tx"};
   for (const std::string& f : files) t.file(f);
   std::vector<std::string> real;
   for (const Entry& e : list(t.dos("*.*"))) {
