@@ -71,37 +71,25 @@ bool parse_font(std::span<const std::uint8_t> bytes, StrokeFont* out, std::strin
     }
   }
   font.vertices.resize(vertices);
-  const auto put = [&font](std::size_t i, int x, int y) {
-    const bool up = x == f::kPenUp;
-    if (up != (y == f::kPenUp)) return false;
-    font.vertices[i] = {static_cast<std::int8_t>(up ? 0 : x), static_cast<std::int8_t>(up ? 0 : y),
-                        up};
-    return true;
+  // Straight from the bytes, in one pass: past their end a byte reads as 0, as the reader
+  // reads it, and the length check below refuses the file.
+  const auto table = r.bytes.subspan(std::min(r.at, r.bytes.size()));
+  const auto byte = [&table](std::size_t k) {
+    return k < table.size() ? static_cast<std::int8_t>(table[k]) : std::int8_t{0};
   };
-  // Straight from the bytes that are there, then through the reader, which reads a table
-  // cut short as zeros and marks it bad.
-  const std::size_t whole =
-      std::min(vertices, (r.bytes.size() - std::min(r.at, r.bytes.size())) / 2);
-  const std::uint8_t* at = r.bytes.data() + r.at;
-  // One pass without an early way out: a broken mark refuses the whole file all the same.
   bool broken = false;
-  for (std::size_t i = 0; i < whole; ++i) {
-    const auto x = static_cast<std::int8_t>(at[2 * i]), y = static_cast<std::int8_t>(at[2 * i + 1]);
+  for (std::size_t i = 0; i < vertices; ++i) {
+    const std::int8_t x = byte(2 * i), y = byte(2 * i + 1);
     const bool up = x == f::kPenUp;
     broken |= up != (y == f::kPenUp);
-    font.vertices[i] = {static_cast<std::int8_t>(up ? 0 : x), static_cast<std::int8_t>(up ? 0 : y),
-                        up};
+    font.vertices[i] = {up ? std::int8_t{0} : x, up ? std::int8_t{0} : y, up};
   }
-  bool sound = !broken;
-  r.at += 2 * whole;
-  for (std::size_t i = whole; i < vertices && sound; ++i) {
-    const int x = r.s8();
-    sound = put(i, x, r.s8());
-  }
-  if (!sound) {
+  if (broken) {
     *why = "broken pen-up mark";
     return false;
   }
+  r.at += 2 * vertices;
+  if (r.at > r.bytes.size()) r.bad = true;
   if (r.bad || r.at != r.bytes.size()) {
     *why = "length does not match";
     return false;
