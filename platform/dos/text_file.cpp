@@ -54,17 +54,20 @@ struct FILE {
     if (c >= 0) ++position;
     return c;
   }
-  // Copies buffered bytes up to `max`, stopping before any byte a line read must judge
-  // (the line end; in text mode CR and Ctrl-Z too); the number copied. Spares the
-  // per-byte checks of take().
-  std::size_t take_plain(char* out, std::size_t max) {
+  // Copies buffered bytes up to `max`, stopping before any byte a line read must judge (in
+  // text mode CR and Ctrl-Z) and after the line end, which sets *line_end; the number
+  // copied. Spares the per-byte checks of take().
+  std::size_t take_plain(char* out, std::size_t max, bool* line_end) {
     const char* in = buffer.data() + position;
-    std::size_t k = before(in, '\n', std::min(max, length - position));
+    const std::size_t available = std::min(max, length - position);
+    std::size_t k = before(in, '\n', available);
     if (text) {
       if (next_cr < position) next_cr = position + before(in, '\r', length - position);
       if (next_ctrl_z < position) next_ctrl_z = position + before(in, '\x1a', length - position);
-      k = std::min({k, next_cr - position, next_ctrl_z - position});
+      k = std::min(k, std::min(next_cr, next_ctrl_z) - position);
     }
+    *line_end = k < available && in[k] == '\n';
+    if (*line_end) ++k;
     std::memcpy(out, in, k);
     position += k;
     return k;
@@ -205,8 +208,10 @@ int read_line(pc::FILE* file, char* buffer, int count) {
   if (buffer == nullptr || file == nullptr || count < 2) return 0;
   int n = 0;
   while (n < count - 1) {
-    n += static_cast<int>(file->take_plain(buffer + n, static_cast<std::size_t>(count - 1 - n)));
-    if (n == count - 1) break;
+    bool line_end = false;
+    n += static_cast<int>(
+        file->take_plain(buffer + n, static_cast<std::size_t>(count - 1 - n), &line_end));
+    if (line_end || n == count - 1) break;
     int c = file->take();
     if (c < 0) break;
     if (file->text && c == dos::kCtrlZ) {
