@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -10,6 +11,7 @@
 
 #include "extended/extended.h"
 #include "platform/console.h"
+#include "quotes/line_marks.h"
 #include "quotes/lineval.h"
 #include "text/ascii.h"
 #include "text/fixed_text.h"
@@ -24,6 +26,7 @@ inline constexpr int kReadCount = static_cast<int>(kMaxLine) + 1;  // fgets coun
 
 // The line buffer: one read, with room for what NormalizeData makes of it.
 std::array<char, kLineWorkSize> week;
+static_assert(kLineWorkSize >= kMarkedRoom);
 
 // Stored as a double, as each step of the derivation is.
 double Stored(ext::Extended value) { return static_cast<double>(value); }
@@ -192,6 +195,52 @@ char* Is_data_line(char* week_line) {
 
 namespace {
 
+// The record of the week after the last, its date kept; values still to be read.
+Week& NextWeek(const LineSource& source, const char* date, std::size_t length) {
+  if (NumberWeeks % kWeekGrowth == 0) {
+    std::size_t records = static_cast<std::size_t>(NumberWeeks) + kWeekGrowth;
+    auto* grown = static_cast<Week*>(WeeksRealloc(data, records * sizeof(Week)));
+    if (grown == nullptr) GrowthFailed(source.file);
+    data = grown;
+  }
+  try {
+    KeepWeekDateText(date, length);  // within one read, so shorter than kWeekDateSize
+  } catch (const std::bad_alloc&) {
+    GrowthFailed(source.file);
+  }
+  Week& w = data[NumberWeeks];
+  w.trend = 0;
+  w.flow = 0;
+  return w;
+}
+
+// The week of a short line that needs none of the general route's work: already compact,
+// no marker, no comma, a slash date and no slash after it. Reads it as that route would;
+// false, nothing changed, for every other line.
+bool ReadPlainWeek(const LineSource& source, const char* line, const LineMarks& marks) {
+  if (marks.length >= kMarkedChars || marks.length < 8 || marks.odd != marks.slash ||
+      (marks.blank & ((marks.blank >> 1) | 1)) != 0 || marks.slash == 0)
+    return false;
+  const auto first = static_cast<std::size_t>(std::countr_zero(marks.slash));
+  const std::uint64_t later = marks.slash & (marks.slash - 1);
+  if (((marks.digit >> (first + 1)) & 1) == 0 || later == 0) return false;
+  const auto second = static_cast<std::size_t>(std::countr_zero(later));
+  if (second - first != 2 && second - first != 3) return false;
+  const std::uint64_t blanks = marks.blank >> (second + 1);
+  if (blanks == 0) return false;
+  const std::size_t blank = second + 1 + static_cast<std::size_t>(std::countr_zero(blanks));
+  if ((marks.slash >> blank) != 0) return false;  // a fraction among the values
+
+  const std::size_t n = std::min(blank, kDateChars);
+  CopyText(ChartName, kChartNameSize, line + blank - n, n);
+  std::size_t start = first;
+  while (start > 0 && IsDigit(line[start - 1])) --start;
+  Week& w = NextWeek(source, line + start, blank - start);
+  ReadMarkedValues(line, marks, blank, &w.vol, &w.hi, &w.low, &w.last);
+  ++NumberWeeks;
+  return true;
+}
+
 void ReadQuotes(LineSource source) {
   ReleaseSeries();
   StockName[0] = '\0';
@@ -201,6 +250,7 @@ void ReadQuotes(LineSource source) {
 
   while (ReadPiece(source, week.data(), kReadCount) != nullptr) {
     char* line = week.data();
+    if (NumberWeeks < kMaxWeeks && ReadPlainWeek(source, line, MarkLine(line))) continue;
     const std::size_t length = CompactBlanksLength(line);
     // Both markers start with '*': a line without one is neither.
     if (std::memchr(line, '*', length) != nullptr) {
@@ -225,24 +275,9 @@ void ReadQuotes(LineSource source) {
     }
     DateSpan date{};
     if (!FindDate(line, length, &date)) continue;
-
-    if (NumberWeeks % kWeekGrowth == 0) {
-      std::size_t records = static_cast<std::size_t>(NumberWeeks) + kWeekGrowth;
-      auto* grown = static_cast<Week*>(WeeksRealloc(data, records * sizeof(Week)));
-      if (grown == nullptr) GrowthFailed(source.file);
-      data = grown;
-    }
-    try {
-      // Within one read, so shorter than kWeekDateSize.
-      KeepWeekDateText(date.start, static_cast<std::size_t>(date.values - date.start));
-    } catch (const std::bad_alloc&) {
-      GrowthFailed(source.file);
-    }
-    Week& w = data[NumberWeeks];
+    Week& w = NextWeek(source, date.start, static_cast<std::size_t>(date.values - date.start));
     LineValues(date.values, static_cast<std::size_t>(line + length - date.values), &w.vol, &w.hi,
                &w.low, &w.last);
-    w.trend = 0;
-    w.flow = 0;
     ++NumberWeeks;
   }
   if (source.file != nullptr) pc::fclose(source.file);

@@ -84,6 +84,20 @@ TEST(ReadQuoteFile, DataLines) {
   }
 }
 
+// Lines of every length up to one read, the last price padded with zeros: short and long
+// lines, and numbers of any count of digits, read the same.
+TEST(ReadQuoteFile, EveryLineLengthReadsTheSame) {
+  for (std::size_t length = 25; length <= kMaxLine - 1; ++length) {
+    std::string line = "01/05/88 1000 12 11 11.5";
+    line.insert(line.size() - 4, length - line.size(), '0');
+    Load(line + "\n" + line + " \n");
+    ASSERT_EQ(NumberWeeks, 2) << line;
+    EXPECT_EQ(Values(0), (std::array<double, 4>{1000, 12, 11, 11.5})) << line;
+    EXPECT_EQ(Values(1), Values(0)) << line;
+    EXPECT_STREQ(WeekDateText(1), "01/05/88");
+  }
+}
+
 // The date text kept for each week, from the digits before the first slash to the blank
 // that ends the date, or a comma date's six digits.
 TEST(ReadQuoteFile, WeekDates) {
