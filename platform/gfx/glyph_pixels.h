@@ -43,10 +43,13 @@ class GlyphCache {
     slots_.fill(kEmpty);
     // Kept glyphs never move: what find returned stays valid.
     keys_.reserve(kSlots / 2);
+    held_.reserve(kSlots / 2);
     kept_.reserve(kSlots / 2);
   }
   // The glyph's pixels at pen position `units` on the scale xs, ys, or null when they
-  // are too large to keep or the cache is full (the caller strokes the glyph itself).
+  // are too large to keep, the cache is full, or this is the first time they are asked
+  // for (the caller strokes the glyph itself). Most glyphs of a title or a label are
+  // set once, and stroking one straight costs less than keeping it.
   const GlyphPixels* find(const StrokeFont& font, unsigned char byte, std::int64_t units, double xs,
                           double ys);
   // find, and the glyph set for a line at (left, baseline), both within 2^30 of 0: not
@@ -64,11 +67,14 @@ class GlyphCache {
     unsigned char byte;
     bool operator==(const Key&) const = default;
   };
+  enum class Held : std::uint8_t { seen, kept, too_large };
   // Open addressing over a table of powers of two: no division per look-up. A chart
   // keeps a few dozen glyphs; a table at most half full stays quick.
   static constexpr std::size_t kSlots = 512;
   static constexpr std::int16_t kEmpty = -1;
   static std::size_t slot_of(const Key& k);
+  // Strokes the glyph onto scratch_ and reads its pixels back; false when too large.
+  bool keep(const StrokeFont& font, const Key& key, GlyphPixels* kept);
   struct Set {
     Key key{};
     std::int64_t left = 0, baseline = 0;
@@ -79,6 +85,7 @@ class GlyphCache {
   std::array<std::int16_t, kSlots> slots_;
   std::array<Set, kSets> sets_{};
   std::vector<Key> keys_;
+  std::vector<Held> held_;
   std::vector<GlyphPixels> kept_;
   std::vector<std::uint8_t> scratch_;
 };
