@@ -28,7 +28,8 @@ const GlyphPixels* GlyphCache::find(const StrokeFont& font, unsigned char byte, 
   for (; slots_[slot] != kEmpty; slot = (slot + 1) & (kSlots - 1)) {
     const auto i = static_cast<std::size_t>(slots_[slot]);
     if (keys_[i] != key) continue;
-    if (held_[i] == Held::seen) held_[i] = keep(font, key, &kept_[i]) ? Held::kept : Held::too_large;
+    if (held_[i] == Held::seen)
+      held_[i] = keep(font, key, &kept_[i]) ? Held::kept : Held::too_large;
     return held_[i] == Held::kept ? &kept_[i] : nullptr;
   }
   if (keys_.size() < kSlots / 2) {
