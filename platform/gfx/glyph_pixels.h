@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/gfx/surface.h"
@@ -12,8 +13,11 @@
 namespace gfx {
 
 // std::llround without the library call, which a line of stroked text makes twice a
-// vertex: the same result for every |v| < 2^52 (v - trunc(v) is then exact).
+// vertex, and which would load the maths library for vorlind-chart: the same result for
+// every v (v - trunc(v) is exact), and where llround's is unspecified (2^63 and beyond,
+// or not a number) the lowest value, as x86-64's gives.
 inline std::int64_t round_half_away(double v) {
+  if (!(v > -0x1p63 && v < 0x1p63)) return std::numeric_limits<std::int64_t>::min();
   const auto whole = static_cast<std::int64_t>(v);
   const double part = v - static_cast<double>(whole);
   return whole + (part >= 0.5) - (part <= -0.5);
