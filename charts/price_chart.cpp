@@ -16,8 +16,8 @@
 using namespace pc;
 using charts_detail::Extended;
 using charts_detail::Truncate;
-using charts_detail::WholePart;
 using charts_detail::WeekX;
+using charts_detail::WholePart;
 
 namespace {
 
