@@ -115,12 +115,13 @@ for n in $sizes; do
   echo "$n $(peak_kb gnuplot -c chart.gp "q$n.txt" 'BENCH CORP' 38.5) $(peak_kb "$chart" -o vl-price.png --flow vl-flow.png "q$n.txt")" >> memory.txt
 done
 
-front_ends=$(ldd "$chart" | grep -Eo 'lib(ncurses|tinfo|chafa|glib|SDL)[^ ]*' | sort -u | tr '\n' ' ' || true)
+# Each shared library costs every start its loading: zlib and the C library are all it needs.
+extra_libraries=$(ldd "$chart" | awk '{print $1}' | grep -Ev '^(linux-vdso|libz|libc|/lib64/ld-linux)' | sort -u | tr '\n' ' ' || true)
 machine="$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores, $(uname -sr), load $(cut -d' ' -f1-3 /proc/loadavg)"
 
-python3 - "$rounds" "$sizes" "$machine" "$front_ends" <<'PY'
+python3 - "$rounds" "$sizes" "$machine" "$extra_libraries" <<'PY'
 import json, statistics, sys
-rounds, sizes, machine, front_ends = int(sys.argv[1]), [int(s) for s in sys.argv[2].split()], sys.argv[3], sys.argv[4].strip()
+rounds, sizes, machine, extra_libraries = int(sys.argv[1]), [int(s) for s in sys.argv[2].split()], sys.argv[3], sys.argv[4].strip()
 memory = {int(l.split()[0]): (int(l.split()[1]) / 1024, int(l.split()[2]) / 1024) for l in open("memory.txt")}
 median = {}
 for n in sizes:
@@ -160,5 +161,6 @@ verdict(peak < 8, f"peak memory under 8 MB at every size: {peak:.1f} MB at the m
 swing = abs(median[last][3] - median[last][1]) / min(median[last][3], median[last][1])
 verdict(swing <= 0.10, f"the shifted build within 10 % at {last:,} weeks: {median[last][1]:.1f} ms and "
         f"{median[last][3]:.1f} ms ({swing * 100:.1f} %)")
-verdict(front_ends == "", "no front-end library in vorlind-chart" + (f" (links {front_ends})" if front_ends else ""))
+verdict(extra_libraries == "", "vorlind-chart loads zlib and the C library only" +
+        (f" (and {extra_libraries})" if extra_libraries else ""))
 PY

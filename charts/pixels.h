@@ -1,5 +1,8 @@
 // Chart arithmetic: products and sums in the 80-bit extended type, truncated to pixels.
 #pragma once
+#include <cmath>
+#include <cstdint>
+
 #include "extended/extended.h"
 
 namespace charts_detail {
@@ -30,6 +33,14 @@ inline int Truncate(Extended value) {
     if (value < 0 && static_cast<Extended>(whole) < value) ++whole;
   }
   return whole;
+}
+
+// The whole part of v, as std::modf leaves it (the maths library's, which vorlind-chart
+// would load for it alone): toward zero, the sign kept, and v itself where it is whole
+// already, infinite or not a number.
+inline double WholePart(double v) {
+  if (!(std::fabs(v) < 0x1p52)) return v;
+  return std::copysign(static_cast<double>(static_cast<std::int64_t>(v)), v);
 }
 
 // Week position p on the shared horizontal scale.

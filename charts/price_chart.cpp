@@ -17,6 +17,7 @@ using namespace pc;
 using charts_detail::Extended;
 using charts_detail::Truncate;
 using charts_detail::WeekX;
+using charts_detail::WholePart;
 
 namespace {
 
@@ -139,8 +140,7 @@ void Vorlind(int weeks, const Week* series) {
   // still stands at 1 / 1.1 of the plot height.
   if (std::isinf(maxprice) && std::isfinite(highest)) maxprice = std::numeric_limits<double>::max();
   const double maxvol = FindMaxVol(weeks, series);
-  double gridstep = 0;
-  std::modf(static_cast<double>(static_cast<Extended>(maxprice) / 6.0), &gridstep);
+  const double gridstep = WholePart(static_cast<double>(static_cast<Extended>(maxprice) / 6.0));
   // maxprice 0 or below (or not a number, or so small that the quotient overflows): no
   // price scale, every price on the week axis.
   double yscale =
@@ -168,8 +168,7 @@ void Vorlind(int weeks, const Week* series) {
 
   const double step = GridStep(gridstep);
   for (long k = 1; static_cast<Extended>(k) * step < maxprice; ++k) {
-    double level = 0;
-    std::modf(static_cast<double>(static_cast<Extended>(k) * step), &level);
+    const double level = WholePart(static_cast<double>(static_cast<Extended>(k) * step));
     const int y = PriceY(maxy, level, yscale);
     moveto(20, y);
     if (std::snprintf(label, sizeof label, "%.0f", level) < kLabelSize) outtext(label);

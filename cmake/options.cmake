@@ -69,4 +69,11 @@ add_library(vorlind_program INTERFACE)
 if(NOT VORLIND_SANITIZE AND NOT VORLIND_FUZZ)
   # Without the parts of the runtime nothing calls: a third less code to map and relocate.
   target_link_options(vorlind_program INTERFACE -static-libstdc++ -static-libgcc -Wl,--gc-sections)
+  # Nor the maths library, which the driver links always, and which costs each start of
+  # vorlind-chart 0.1 ms to load while the program calls none of it. The runtime's number
+  # conversions name fegetround and fesetround in code the linker then discards, and a
+  # name alone makes a library needed: those two come from the static maths library,
+  # scanned before anything else, so that it gives nothing more.
+  target_link_options(vorlind_program INTERFACE -Wl,--as-needed -Wl,-u,fegetround,-u,fesetround
+    -l:libm.a)
 endif()

@@ -1,5 +1,5 @@
-// The glyph cache: each glyph stroked once onto a scratch surface its size, then read
-// back as the pixels it covers.
+// The glyph cache: a glyph asked for a second time is stroked once onto a scratch surface
+// its size, then read back as the pixels it covers.
 #include "platform/gfx/glyph_pixels.h"
 
 #include <algorithm>
@@ -25,60 +25,66 @@ const GlyphPixels* GlyphCache::find(const StrokeFont& font, unsigned char byte, 
                                     double xs, double ys) {
   const Key key{units, xs, ys, byte};
   std::size_t slot = slot_of(key);
-  for (; slots_[slot] != kEmpty; slot = (slot + 1) & (kSlots - 1))
-    if (keys_[static_cast<std::size_t>(slots_[slot])] == key)
-      return &kept_[static_cast<std::size_t>(slots_[slot])];
-  if (kept_.size() >= kSlots / 2) return nullptr;
+  for (; slots_[slot] != kEmpty; slot = (slot + 1) & (kSlots - 1)) {
+    const auto i = static_cast<std::size_t>(slots_[slot]);
+    if (keys_[i] != key) continue;
+    if (held_[i] == Held::seen)
+      held_[i] = keep(font, key, &kept_[i]) ? Held::kept : Held::too_large;
+    return held_[i] == Held::kept ? &kept_[i] : nullptr;
+  }
+  if (keys_.size() < kSlots / 2) {
+    slots_[slot] = static_cast<std::int16_t>(keys_.size());
+    keys_.push_back(key);
+    held_.push_back(Held::seen);
+    kept_.emplace_back();
+  }
+  return nullptr;
+}
 
-  const StrokeFont::Glyph& g = font.glyphs[byte];
+bool GlyphCache::keep(const StrokeFont& font, const Key& key, GlyphPixels* kept) {
+  const StrokeFont::Glyph& g = font.glyphs[key.byte];
   std::int64_t left = std::numeric_limits<std::int64_t>::max(), top = left;
   std::int64_t right = std::numeric_limits<std::int64_t>::min(), bottom = right;
   for (std::size_t v = g.first; v < g.first + g.count; ++v) {
     if (font.vertices[v].pen_up) continue;
-    const Offset o = vertex_offset(units, font.vertices[v], xs, ys);
+    const Offset o = vertex_offset(key.units, font.vertices[v], key.xs, key.ys);
     left = std::min(left, o.x);
     right = std::max(right, o.x);
     top = std::min(top, o.y);
     bottom = std::max(bottom, o.y);
   }
-  GlyphPixels kept;
-  if (right >= left) {
-    // Strokes stay within their end points' box, so a surface that size holds them all.
-    constexpr std::int64_t kLimit = std::numeric_limits<std::int16_t>::max();
-    if (right - left >= kMaxSide || bottom - top >= kMaxSide || left < -kLimit || right > kLimit ||
-        top < -kLimit || bottom > kLimit)
-      return nullptr;
-    const int width = static_cast<int>(right - left + 1),
-              height = static_cast<int>(bottom - top + 1);
-    scratch_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    const Surface s{scratch_.data(), width, height};
-    bool have_last = false;
-    int last_x = 0, last_y = 0;
-    for (std::size_t v = g.first; v < g.first + g.count; ++v) {
-      if (font.vertices[v].pen_up) {
-        have_last = false;
-        continue;
-      }
-      const Offset o = vertex_offset(units, font.vertices[v], xs, ys);
-      const int x = static_cast<int>(o.x - left), y = static_cast<int>(o.y - top);
-      raster_line(s, have_last ? last_x : x, have_last ? last_y : y, x, y, 1, kSolidPattern);
-      have_last = true;
-      last_x = x;
-      last_y = y;
+  if (right < left) return true;  // no vertex drawn: nothing to keep but that
+  // Strokes stay within their end points' box, so a surface that size holds them all.
+  constexpr std::int64_t kLimit = std::numeric_limits<std::int16_t>::max();
+  if (right - left >= kMaxSide || bottom - top >= kMaxSide || left < -kLimit || right > kLimit ||
+      top < -kLimit || bottom > kLimit)
+    return false;
+  const int width = static_cast<int>(right - left + 1), height = static_cast<int>(bottom - top + 1);
+  scratch_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  const Surface s{scratch_.data(), width, height};
+  bool have_last = false;
+  int last_x = 0, last_y = 0;
+  for (std::size_t v = g.first; v < g.first + g.count; ++v) {
+    if (font.vertices[v].pen_up) {
+      have_last = false;
+      continue;
     }
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        if (scratch_[static_cast<std::size_t>(y * width + x)] != 0)
-          kept.pixels.push_back(
-              {static_cast<std::int16_t>(x + left), static_cast<std::int16_t>(y + top)});
-    kept.inked = true;
-    kept.first = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top)};
-    kept.last = {static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)};
+    const Offset o = vertex_offset(key.units, font.vertices[v], key.xs, key.ys);
+    const int x = static_cast<int>(o.x - left), y = static_cast<int>(o.y - top);
+    raster_line(s, have_last ? last_x : x, have_last ? last_y : y, x, y, 1, kSolidPattern);
+    have_last = true;
+    last_x = x;
+    last_y = y;
   }
-  slots_[slot] = static_cast<std::int16_t>(kept_.size());
-  keys_.push_back(key);
-  kept_.push_back(std::move(kept));
-  return &kept_.back();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (scratch_[static_cast<std::size_t>(y * width + x)] != 0)
+        kept->pixels.push_back(
+            {static_cast<std::int16_t>(x + left), static_cast<std::int16_t>(y + top)});
+  kept->inked = true;
+  kept->first = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top)};
+  kept->last = {static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)};
+  return true;
 }
 
 const GlyphPixels* GlyphCache::draw(const StrokeFont& font, unsigned char byte, std::int64_t units,

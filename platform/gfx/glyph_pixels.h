@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/gfx/surface.h"
@@ -12,8 +13,11 @@
 namespace gfx {
 
 // std::llround without the library call, which a line of stroked text makes twice a
-// vertex: the same result for every |v| < 2^52 (v - trunc(v) is then exact).
+// vertex, and which would load the maths library for vorlind-chart: the same result for
+// every v (v - trunc(v) is exact), and where llround's is unspecified (2^63 and beyond,
+// or not a number) the lowest value, as x86-64's gives.
 inline std::int64_t round_half_away(double v) {
+  if (!(v > -0x1p63 && v < 0x1p63)) return std::numeric_limits<std::int64_t>::min();
   const auto whole = static_cast<std::int64_t>(v);
   const double part = v - static_cast<double>(whole);
   return whole + (part >= 0.5) - (part <= -0.5);
@@ -43,10 +47,13 @@ class GlyphCache {
     slots_.fill(kEmpty);
     // Kept glyphs never move: what find returned stays valid.
     keys_.reserve(kSlots / 2);
+    held_.reserve(kSlots / 2);
     kept_.reserve(kSlots / 2);
   }
   // The glyph's pixels at pen position `units` on the scale xs, ys, or null when they
-  // are too large to keep or the cache is full (the caller strokes the glyph itself).
+  // are too large to keep, the cache is full, or this is the first time they are asked
+  // for (the caller strokes the glyph itself). Most glyphs of a title or a label are
+  // set once, and stroking one straight costs less than keeping it.
   const GlyphPixels* find(const StrokeFont& font, unsigned char byte, std::int64_t units, double xs,
                           double ys);
   // find, and the glyph set for a line at (left, baseline), both within 2^30 of 0: not
@@ -64,11 +71,14 @@ class GlyphCache {
     unsigned char byte;
     bool operator==(const Key&) const = default;
   };
+  enum class Held : std::uint8_t { seen, kept, too_large };
   // Open addressing over a table of powers of two: no division per look-up. A chart
   // keeps a few dozen glyphs; a table at most half full stays quick.
   static constexpr std::size_t kSlots = 512;
   static constexpr std::int16_t kEmpty = -1;
   static std::size_t slot_of(const Key& k);
+  // Strokes the glyph onto scratch_ and reads its pixels back; false when too large.
+  bool keep(const StrokeFont& font, const Key& key, GlyphPixels* kept);
   struct Set {
     Key key{};
     std::int64_t left = 0, baseline = 0;
@@ -79,6 +89,7 @@ class GlyphCache {
   std::array<std::int16_t, kSlots> slots_;
   std::array<Set, kSets> sets_{};
   std::vector<Key> keys_;
+  std::vector<Held> held_;
   std::vector<GlyphPixels> kept_;
   std::vector<std::uint8_t> scratch_;
 };

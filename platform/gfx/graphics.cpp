@@ -326,7 +326,7 @@ TextStyle current_style() {
       t.ys = static_cast<double>(cap) / t.stroke->cap_height;
       t.xs = t.ys * kStrokeWidening[static_cast<std::size_t>(gr.font)];
       t.cap = cap;
-      t.height = cap + static_cast<int>(std::lround(t.stroke->descent * t.ys));
+      t.height = cap + static_cast<int>(round_half_away(t.stroke->descent * t.ys));
       return t;
     }
   }
@@ -349,7 +349,7 @@ i64 text_width(const TextStyle& t, const char* text) {
       units += 8;
     }
   }
-  return t.stroke != nullptr ? std::llround(static_cast<double>(units) * t.xs) : units * t.scale;
+  return t.stroke != nullptr ? round_half_away(static_cast<double>(units) * t.xs) : units * t.scale;
 }
 
 void plot_block(const Surface& s, i64 x, i64 y, int size, std::uint8_t colour) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 
@@ -65,6 +67,24 @@ TEST(Truncate, EdgesAndValuesThatAreNoNumber) {
   };
   for (const auto& row : rows)
     EXPECT_EQ(Truncate(row.value), row.pixel) << static_cast<double>(row.value);
+}
+
+// The whole part as std::modf gives it, bit for bit: signs of zero, the edges of the
+// range where every double is whole, and the values that are no number.
+TEST(WholePart, AsModf) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0,       -0.0,        0.3,         -0.3,       1.0,      -1.0,
+                           2.5,       -2.5,        123456.789,  0x1p52 - 0.5, 0x1p52, -0x1p52,
+                           0x1p52 + 1, 0x1p63,     -0x1p63,     1e300,      -1e300,   inf,
+                           -inf,      std::nan(""), std::numeric_limits<double>::denorm_min(),
+                           std::nextafter(1.0, 0.0)};
+  for (const double v : values) {
+    double whole = 0;
+    std::modf(v, &whole);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(charts_detail::WholePart(v)),
+              std::bit_cast<std::uint64_t>(whole))
+        << v;
+  }
 }
 
 }  // namespace

@@ -19,12 +19,17 @@ namespace vorlind_chart {
 
 namespace {
 
+// fmax and fmin, whose maths library vorlind-chart would load for them alone: a value
+// that is not a number gives way to the other.
+double higher(double a, double b) { return a > b || std::isnan(b) ? a : b; }
+double lower(double a, double b) { return a < b || std::isnan(b) ? a : b; }
+
 // What looks wrong in a week, comma-separated; empty when nothing does.
 std::string week_doubts(const ReadReport& r) {
   const auto [vol, hi, low, last] = r.values;
   std::vector<const char*> doubts;
   if (hi < low) doubts.push_back("high below low");
-  if (last > std::fmax(hi, low) || last < std::fmin(hi, low))
+  if (last > higher(hi, low) || last < lower(hi, low))
     doubts.push_back("last outside high to low");
   if (vol == 0 || hi == 0 || low == 0 || last == 0) doubts.push_back("a value of 0");
   if (r.words) doubts.push_back("words besides its date (a note with a date in it?)");

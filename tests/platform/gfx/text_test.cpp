@@ -262,8 +262,10 @@ TEST_F(GfxTest, TextSetAgainOverOtherDrawingShowsAgain) {
     return n;
   };
   setcolor(1);
-  moveto(100, 100);
-  outtext("12345");
+  for (int k = 0; k < 2; ++k) {  // the second time keeps the glyphs, and remembers where
+    moveto(100, 100);
+    outtext("12345");
+  }
   const int inked = count(1);
   ASSERT_GT(inked, 20);
   setcolor(2);
