@@ -125,51 +125,37 @@ std::uint64_t Eight(const char* text) {
   return x;
 }
 
-// The number whose first digit is at start, as ReadShortDecimal reads it, where that takes
-// at most 8 digits before the point and 8 after it; false, nothing stored, elsewhere.
-[[gnu::always_inline]] inline bool ReadMarkedNumber(const char* line, const LineMarks& marks,
-                                                    std::size_t start, std::size_t* stop,
-                                                    double* value) {
-  if constexpr (FLT_EVAL_METHOD != 0) return false;
-  // Bits from length on are no digits, and length is below 64: every shift here is too.
+// Where a number whose first digit is at start ends: its whole part, a point, its decimals.
+struct NumberSpan {
+  std::size_t point;     // after the whole part, point or not
+  std::size_t fraction;  // after the point, if there is one
+  std::size_t end;
+};
+
+// Bits from length on are no digits, and length is below 64: every shift here is too.
+[[gnu::always_inline]] inline NumberSpan SpanAt(const char* line, const LineMarks& marks,
+                                                std::size_t start) {
   const std::uint64_t other = ~marks.digit;
   const std::size_t point = start + FirstBit(other >> start);
-  const std::size_t whole = point - start;
-  std::size_t end = point;
-  std::size_t decimals = 0;
-  if (line[point] == '.') {
-    end = point + 1 + FirstBit(other >> (point + 1));
-    decimals = end - point - 1;
-  }
-  if ((line[end] | 0x20) == 'e') return false;  // an exponent: 'e' or 'E'
-  std::uint64_t mantissa = 0;
-  if (end - start <= 8) {
-    // One load: the point taken out, the later digits moved down onto it.
-    std::uint64_t x = Eight(line + start);
-    if (decimals != 0) {
-      const std::uint64_t before = (std::uint64_t{1} << (8 * whole)) - 1;
-      x = (x & before) | ((x >> 8) & ~before);
-    }
-    mantissa = Digits(x, whole + decimals);
-  } else if (whole <= 8 && decimals <= 8) {
-    mantissa = Digits(Eight(line + start), whole) * kTens[decimals];
-    if (decimals != 0) mantissa += Digits(Eight(line + point + 1), decimals);
-  } else {
-    return false;
-  }
-  if (decimals == 0) {
-    *value = static_cast<double>(static_cast<std::int64_t>(mantissa));  // below 2^63
-  } else {
-    if (mantissa > std::uint64_t{1} << 53) return false;
-    *value = static_cast<double>(static_cast<std::int64_t>(mantissa)) / kScales[decimals];
-  }
-  *stop = end;
-  return true;
+  const std::size_t fraction = point + (line[point] == '.' ? 1 : 0);
+  return {point, fraction, fraction + FirstBit(other >> fraction)};  // no point: at point
 }
 
-// A number that ReadMarkedNumber leaves, as ReadFourValues reads it; where it stops.
+// The number of up to 16 digits, 8 either side of the point, as ReadShortDecimal reads it;
+// else as ReadDecimal does. Where it stops.
 [[gnu::noinline]] std::size_t ReadOtherNumber(const char* line, const LineMarks& marks,
                                               std::size_t start, double* value) {
+  const NumberSpan span = SpanAt(line, marks, start);
+  const std::size_t whole = span.point - start;
+  const std::size_t decimals = span.end - span.fraction;
+  if (FLT_EVAL_METHOD == 0 && whole <= 8 && decimals <= 8 && (line[span.end] | 0x20) != 'e') {
+    std::uint64_t mantissa = Digits(Eight(line + start), whole) * kTens[decimals];
+    if (decimals != 0) mantissa += Digits(Eight(line + span.fraction), decimals);
+    if (mantissa <= std::uint64_t{1} << 53) {
+      *value = static_cast<double>(static_cast<std::int64_t>(mantissa)) / kScales[decimals];
+      return span.end;
+    }
+  }
   const char* const end = line + marks.length;
   const char* stop = line + start;
   if (!ReadShortDecimal(line + start, end, &stop, value))
@@ -177,7 +163,21 @@ std::uint64_t Eight(const char* text) {
   return static_cast<std::size_t>(stop - line);
 }
 
-// The next of the four numbers from *p on; *p moves past it.
+// The bytes of a whole part of count digits in a load; 8: all of them.
+constexpr std::array<std::uint64_t, 9> kWholeBytes = {0,
+                                                      0xff,
+                                                      0xffff,
+                                                      0xffffff,
+                                                      0xffffffff,
+                                                      0xffffffffff,
+                                                      0xffffffffffff,
+                                                      0xffffffffffffff,
+                                                      0xffffffffffffffff};
+
+// The next of the four numbers from *p on; *p moves past it. A number whose text is at most
+// 8 characters is read here, as ReadShortDecimal reads it: its mantissa is below 10^8, so
+// the value is the conversion (exact) over a power of ten up to 10^8 (exact, 1 for none),
+// rounded once.
 [[gnu::always_inline]] inline void ReadNextValue(const char* line, const LineMarks& marks,
                                                  std::size_t* p, double* value) {
   const std::uint64_t ahead = marks.digit & ~Below(*p);
@@ -187,8 +187,20 @@ std::uint64_t Eight(const char* text) {
     return;
   }
   const std::size_t start = FirstBit(ahead);
-  if (!ReadMarkedNumber(line, marks, start, p, value))
-    *p = ReadOtherNumber(line, marks, start, value);
+  const NumberSpan span = SpanAt(line, marks, start);
+  if (FLT_EVAL_METHOD != 0 || span.end - start > 8 || (line[span.end] | 0x20) == 'e') {
+    *p = ReadOtherNumber(line, marks, start, value);  // longer, or an exponent ('e' or 'E')
+    return;
+  }
+  // One load; the byte after the whole part (the point, if any) taken out, those after it
+  // moved down onto it.
+  std::uint64_t x = Eight(line + start);
+  const std::uint64_t whole = kWholeBytes[span.point - start];
+  x = (x & whole) | ((x >> 8) & ~whole);
+  const std::uint64_t mantissa = Digits(x, span.end - start - (span.fraction - span.point));
+  *value =
+      static_cast<double>(static_cast<std::int64_t>(mantissa)) / kScales[span.end - span.fraction];
+  *p = span.end;
 }
 
 }  // namespace

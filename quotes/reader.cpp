@@ -231,10 +231,16 @@ bool ReadPlainWeek(const LineSource& source, const char* line, const LineMarks& 
   const std::size_t blank = second + 1 + static_cast<std::size_t>(std::countr_zero(blanks));
   if ((marks.slash >> blank) != 0) return false;  // a fraction among the values
 
-  const std::size_t n = std::min(blank, kDateChars);
-  CopyText(ChartName, kChartNameSize, line + blank - n, n);
-  std::size_t start = first;
-  while (start > 0 && IsDigit(line[start - 1])) --start;
+  if (blank >= kDateChars) {
+    std::memcpy(ChartName, line + blank - kDateChars, kDateChars);  // a fixed copy, no call
+    ChartName[kDateChars] = '\0';
+  } else {
+    CopyText(ChartName, kChartNameSize, line, blank);
+  }
+  // The digits before the first slash: the highest non-digit below it ends them.
+  const std::uint64_t others = ~marks.digit & ((std::uint64_t{1} << first) - 1);
+  const std::size_t start =
+      others == 0 ? 0 : 64 - static_cast<std::size_t>(std::countl_zero(others));
   Week& w = NextWeek(source, line + start, blank - start);
   ReadMarkedValues(line, marks, blank, &w.vol, &w.hi, &w.low, &w.last);
   ++NumberWeeks;

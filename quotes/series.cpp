@@ -31,7 +31,13 @@ void KeepWeekDateText(const char* text, std::size_t length) {
   }
   week_date_at.push_back(static_cast<std::uint32_t>(week_dates_used));
   char* at = week_dates.get() + week_dates_used;
-  std::memcpy(at, text, length);
+  if (length >= 8 && length <= 16) {
+    // A date's usual length: two fixed copies that may overlap, no call.
+    std::memcpy(at, text, 8);
+    std::memcpy(at + length - 8, text + length - 8, 8);
+  } else {
+    std::memcpy(at, text, length);
+  }
   at[length] = '\0';
   week_dates_used = used;
 }
