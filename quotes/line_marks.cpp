@@ -23,23 +23,23 @@ inline std::size_t FirstBit(std::uint64_t x) {
   return static_cast<std::size_t>(__builtin_ctzll(x));
 }
 
-constexpr LineMarks kLongLine = {kMarkedChars, 0, 0, 0, 0};
+constexpr LineMarks kLongLine = {kMarkedChars, false, 0, 0, 0};
 
 }  // namespace
 
 LineMarks MarkLineBytes(const char* line) {
-  LineMarks marks = {0, 0, 0, 0, 0};
+  LineMarks marks = {0, false, 0, 0, 0};
   for (std::size_t i = 0; i < kMarkedChars; ++i) {
     const char c = line[i];
-    if (c == '\0') {
+    if (c == '\0' || c == '*' || c == ',') {
       marks.length = i;
+      marks.plain = c == '\0';
       return marks;
     }
     const std::uint64_t bit = std::uint64_t{1} << i;
     if (c == ' ') marks.blank |= bit;
     if (IsDigit(c)) marks.digit |= bit;
     if (c == '/') marks.slash |= bit;
-    if (c == '/' || c == '*' || c == ',') marks.odd |= bit;
   }
   return kLongLine;
 }
@@ -48,9 +48,9 @@ LineMarks MarkLineBytes(const char* line) {
 
 namespace {
 
-// The marks of 16 bytes, in the low 16 bits of each.
+// The marks of 16 bytes, in the low 16 bits of each; end: '\0', '*' and ','.
 struct BlockMarks {
-  unsigned end, blank, digit, slash, odd;
+  unsigned end, blank, digit, slash;
 };
 
 [[gnu::always_inline]] inline BlockMarks MarkBlock(const char* bytes) {
@@ -59,10 +59,8 @@ struct BlockMarks {
   const auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
   // A digit less '0' is at most 9 as an unsigned byte; every other byte is more.
   const __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-  const __m128i slashes = is('/');
-  return {bits(is('\0')), bits(is(' ')),
-          bits(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset)), bits(slashes),
-          bits(_mm_or_si128(slashes, _mm_or_si128(is('*'), is(','))))};
+  return {bits(_mm_or_si128(is('\0'), _mm_or_si128(is('*'), is(',')))), bits(is(' ')),
+          bits(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset)), bits(is('/'))};
 }
 
 }  // namespace
@@ -72,7 +70,7 @@ LineMarks MarkLine(const char* line) {
   const BlockMarks a = MarkBlock(line);
   const BlockMarks b = MarkBlock(line + 16);
   const BlockMarks c = MarkBlock(line + 32);
-  BlockMarks d = {0, 0, 0, 0, 0};
+  BlockMarks d = {0, 0, 0, 0};
   if ((a.end | b.end | c.end) == 0) d = MarkBlock(line + 48);  // most lines are shorter
   const auto join = [](unsigned w, unsigned x, unsigned y, unsigned z) {
     return std::uint64_t{w} | std::uint64_t{x} << 16 | std::uint64_t{y} << 32 |
@@ -81,11 +79,11 @@ LineMarks MarkLine(const char* line) {
   const std::uint64_t ends = join(a.end, b.end, c.end, d.end);
   if (ends == 0) return kLongLine;
   const std::size_t length = FirstBit(ends);
-  // What follows the terminator is whatever the buffer held before.
+  // What follows the end is whatever the buffer held before.
   const std::uint64_t kept = Below(length);
-  return {length, join(a.blank, b.blank, c.blank, d.blank) & kept,
+  return {length, line[length] == '\0', join(a.blank, b.blank, c.blank, d.blank) & kept,
           join(a.digit, b.digit, c.digit, d.digit) & kept,
-          join(a.slash, b.slash, c.slash, d.slash) & kept, join(a.odd, b.odd, c.odd, d.odd) & kept};
+          join(a.slash, b.slash, c.slash, d.slash) & kept};
 }
 
 #else

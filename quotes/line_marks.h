@@ -10,13 +10,14 @@ inline constexpr std::size_t kMarkedChars = 64;
 // marked characters and one more 8-digit load past the last of them.
 inline constexpr std::size_t kMarkedRoom = kMarkedChars + 8;
 
-// Bit i stands for the character at i; bits from length on are 0.
+// Bit i stands for the character at i, up to the first '\0', '*' or ',' (at length): a
+// marker or a comma needs the general route. Bits from length on are 0.
 struct LineMarks {
-  std::size_t length;  // of the zero-terminated text; kMarkedChars when it is not shorter
+  std::size_t length;  // kMarkedChars when none of the three comes before it
+  bool plain;          // length is the text's: it holds no '*' and no ','
   std::uint64_t blank;
   std::uint64_t digit;
   std::uint64_t slash;
-  std::uint64_t odd;  // '*', ',' and '/': a marker, a comma or a fraction may need more work
 };
 
 // The marks of the zero-terminated text at line; kMarkedRoom bytes at line are readable.

@@ -72,9 +72,13 @@ char* ReadPiece(LineSource& source, char* buffer, int count) {
   return buffer;
 }
 
+// Records data has room for: kWeekGrowth more each time NumberWeeks reaches it.
+int week_room = 0;
+
 void ReleaseSeries() {
   std::free(data);
   data = nullptr;
+  week_room = 0;
   ForgetWeekDates();
   NumberWeeks = 0;
 }
@@ -197,11 +201,12 @@ namespace {
 
 // The record of the week after the last, its date kept; values still to be read.
 Week& NextWeek(const LineSource& source, const char* date, std::size_t length) {
-  if (NumberWeeks % kWeekGrowth == 0) {
+  if (NumberWeeks == week_room) {
     std::size_t records = static_cast<std::size_t>(NumberWeeks) + kWeekGrowth;
     auto* grown = static_cast<Week*>(WeeksRealloc(data, records * sizeof(Week)));
     if (grown == nullptr) GrowthFailed(source.file);
     data = grown;
+    week_room = static_cast<int>(records);
   }
   try {
     KeepWeekDateText(date, length);  // within one read, so shorter than kWeekDateSize
@@ -218,8 +223,8 @@ Week& NextWeek(const LineSource& source, const char* date, std::size_t length) {
 // no marker, no comma, a slash date and no slash after it. Reads it as that route would;
 // false, nothing changed, for every other line.
 bool ReadPlainWeek(const LineSource& source, const char* line, const LineMarks& marks) {
-  if (marks.length >= kMarkedChars || marks.length < 8 || marks.odd != marks.slash ||
-      (marks.blank & ((marks.blank >> 1) | 1)) != 0 || marks.slash == 0)
+  if (!marks.plain || marks.length < 8 || (marks.blank & ((marks.blank >> 1) | 1)) != 0 ||
+      marks.slash == 0)
     return false;
   const auto first = static_cast<std::size_t>(std::countr_zero(marks.slash));
   const std::uint64_t later = marks.slash & (marks.slash - 1);

@@ -31,32 +31,37 @@ void ExpectSameMarks(const Line& line, const std::string& what) {
   EXPECT_EQ(quick.blank, bytes.blank) << what;
   EXPECT_EQ(quick.digit, bytes.digit) << what;
   EXPECT_EQ(quick.slash, bytes.slash) << what;
-  EXPECT_EQ(quick.odd, bytes.odd) << what;
+  EXPECT_EQ(quick.plain, bytes.plain) << what;
 }
 
 TEST(MarkLine, Table) {
   struct {
     const char* text;
     std::size_t length;
-    std::uint64_t blank, digit, slash, odd;
+    bool plain;
+    std::uint64_t blank, digit, slash;
   } cases[] = {
-      {"", 0, 0, 0, 0, 0},
-      {"1/5 *,", 6, 0b001000, 0b000101, 0b000010, 0b110010},
-      {" 09:", 4, 0b0001, 0b0110, 0, 0},
+      {"", 0, true, 0, 0, 0},
+      {" 09/:", 5, true, 0b00001, 0b00110, 0b01000},
+      {"1/5 *,", 4, false, 0b1000, 0b0101, 0b0010},  // the marks end at a star
+      {"12,5 /", 2, false, 0, 0b11, 0},              // or a comma
       // Bytes whose offset from '0' wraps to a small signed value are no digits.
-      {"\xb0\xb9/\x80", 4, 0, 0, 0b0100, 0b0100},
+      {"\xb0\xb9/\x80", 4, true, 0, 0, 0b0100},
   };
   for (const auto& c : cases) {
     for (char stale : {'\0', '*', '7', ' '}) {
       const Line line(c.text, stale);
       const LineMarks m = MarkLine(line.buffer.data());
       EXPECT_EQ(m.length, c.length) << c.text;
+      EXPECT_EQ(m.plain, c.plain) << c.text;
       EXPECT_EQ(m.blank, c.blank) << c.text;
       EXPECT_EQ(m.digit, c.digit) << c.text;
       EXPECT_EQ(m.slash, c.slash) << c.text;
-      EXPECT_EQ(m.odd, c.odd) << c.text;
     }
   }
+  const LineMarks long_line = MarkLine(Line(std::string(kMarkedChars, '1'), '\0').buffer.data());
+  EXPECT_EQ(long_line.length, kMarkedChars);
+  EXPECT_FALSE(long_line.plain);
 }
 
 // Every length across the four 16-byte blocks and past them, over bytes that matter.
@@ -77,7 +82,7 @@ TEST(MarkLine, SameAsByteAtATime) {
 void ExpectSameValues(const std::string& text, std::size_t from) {
   const Line line(text, '9');  // stale digits after the end must not join a number
   const LineMarks marks = MarkLine(line.buffer.data());
-  ASSERT_LT(marks.length, kMarkedChars) << text;
+  ASSERT_TRUE(marks.plain) << text;
   std::array<double, 4> quick{};
   ReadMarkedValues(line.buffer.data(), marks, from, &quick[0], &quick[1], &quick[2], &quick[3]);
   Line copy = line;
