@@ -71,19 +71,25 @@ bool parse_font(std::span<const std::uint8_t> bytes, StrokeFont* out, std::strin
     }
   }
   font.vertices.resize(vertices);
-  // Straight from the bytes, in one pass: past their end a byte reads as 0, as the reader
-  // reads it, and the length check below refuses the file.
+  // Straight from the bytes: past their end a byte reads as 0, as the reader reads it, and
+  // the length check below refuses the file.
   const auto table = r.bytes.subspan(std::min(r.at, r.bytes.size()));
   const auto byte = [&table](std::size_t k) {
     return k < table.size() ? static_cast<std::int8_t>(table[k]) : std::int8_t{0};
   };
   bool broken = false;
-  for (std::size_t i = 0; i < vertices; ++i) {
-    const std::int8_t x = byte(2 * i), y = byte(2 * i + 1);
+  const auto vertex = [&broken](std::int8_t x, std::int8_t y) {
     const bool up = x == f::kPenUp;
     broken |= up != (y == f::kPenUp);
-    font.vertices[i] = {up ? std::int8_t{0} : x, up ? std::int8_t{0} : y, up};
-  }
+    return StrokeFont::Vertex{up ? std::int8_t{0} : x, up ? std::int8_t{0} : y, up};
+  };
+  // Every start reads both fonts: the vertices the bytes hold whole are read unchecked.
+  const std::size_t whole = std::min(vertices, table.size() / 2);
+  for (std::size_t i = 0; i < whole; ++i)
+    font.vertices[i] =
+        vertex(static_cast<std::int8_t>(table[2 * i]), static_cast<std::int8_t>(table[2 * i + 1]));
+  for (std::size_t i = whole; i < vertices; ++i)
+    font.vertices[i] = vertex(byte(2 * i), byte(2 * i + 1));
   if (broken) {
     *why = "broken pen-up mark";
     return false;
