@@ -2,7 +2,12 @@
 #include "quotes/lineval.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "extended/extended.h"
 #include "text/ascii.h"
@@ -19,22 +24,35 @@ const char* NextRun(const char* text) {
     if (*text == '\0' || (*text == ' ' && text[1] == ' ')) return text;
 }
 
-}  // namespace
-
-void EliminateCommas(char* line) {
-  char* out = line;
-  for (const char* in = line; *in != '\0'; ++in)
-    if (*in != ',') *out++ = *in;
-  *out = '\0';
+// The same, where the bytes before limit are readable: 16 at a time while a block and the
+// byte after it are, each compared with the next. Past the terminator the buffer holds
+// whatever it held; the terminator comes first.
+const char* NextRunWithin(const char* text, const char* limit) {
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' ');
+  for (; limit - text > 16; text += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 1));
+    const __m128i pairs = _mm_and_si128(_mm_cmpeq_epi8(here, blank), _mm_cmpeq_epi8(next, blank));
+    const auto found = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(pairs, _mm_cmpeq_epi8(here, _mm_setzero_si128()))));
+    if (found != 0) return text + std::countr_zero(found);
+  }
+#else
+  static_cast<void>(limit);
+#endif
+  return NextRun(text);
 }
 
-std::size_t CompactBlanksLength(char* line) {
+// CompactBlanksLength with the given search for the next run of blanks.
+template <typename FindRun>
+std::size_t Compact(char* line, FindRun next_run) {
   const char* in = line;
   while (*in == ' ') ++in;
   char* out = line;
   // Whole stretches up to the next run of blanks at a time: most lines hold no run at all.
   for (;;) {
-    const char* run = NextRun(in);
+    const char* run = next_run(in);
     const bool blanks = *run != '\0';
     const auto keep = static_cast<std::size_t>((blanks ? run + 1 : run) - in);
     if (out != in) std::memmove(out, in, keep);
@@ -45,6 +63,22 @@ std::size_t CompactBlanksLength(char* line) {
   }
   *out = '\0';
   return static_cast<std::size_t>(out - line);
+}
+
+}  // namespace
+
+void EliminateCommas(char* line) {
+  char* out = line;
+  for (const char* in = line; *in != '\0'; ++in)
+    if (*in != ',') *out++ = *in;
+  *out = '\0';
+}
+
+std::size_t CompactBlanksLength(char* line) { return Compact(line, NextRun); }
+
+std::size_t CompactBlanksLength(char* line, std::size_t room) {
+  const char* const limit = line + room;
+  return Compact(line, [limit](const char* text) { return NextRunWithin(text, limit); });
 }
 
 void CompactBlanks(char* line) { CompactBlanksLength(line); }
@@ -89,8 +123,7 @@ void NormalizeData(char* line) {
     std::memcpy(temp.data() + prefix, string.data(), formatted);
     std::memcpy(temp.data() + prefix + formatted, rest, tail);
     temp[rebuilt] = '\0';
-    CompactBlanks(temp.data());
-    length = std::strlen(temp.data());
+    length = CompactBlanksLength(temp.data(), temp.size());
     std::memcpy(line, temp.data(), length + 1);
   }
 }
@@ -117,13 +150,17 @@ void LineVal(char* line, double* vol, double* hi, double* low, double* last) {
   ReadFourValues(line, line + std::strlen(line), vol, hi, low, last);
 }
 
-void LineValues(char* line, std::size_t length, double* vol, double* hi, double* low,
-                double* last) {
+void LineValues(char* line, std::size_t length, std::size_t room, double* vol, double* hi,
+                double* low, double* last) {
   // Without commas and fractions LineVal would only compact the blanks, and the numbers,
   // each read from its first digit, do not depend on those.
   if (std::strpbrk(line, ",/") == nullptr) {
     ReadFourValues(line, line + length, vol, hi, low, last);
     return;
   }
-  LineVal(line, vol, hi, low, last);
+  // LineVal's steps, the blanks compacted knowing the room.
+  EliminateCommas(line);
+  CompactBlanksLength(line, room);
+  NormalizeData(line);
+  ReadFourValues(line, line + std::strlen(line), vol, hi, low, last);
 }

@@ -20,6 +20,10 @@ void CompactBlanks(char* line);
 // CompactBlanks, and the length of the text it leaves.
 std::size_t CompactBlanksLength(char* line);
 
+// The same, where room bytes at line are readable (at least the text and its terminator):
+// runs of blanks are looked for 16 bytes at a time.
+std::size_t CompactBlanksLength(char* line, std::size_t room);
+
 // Rewrites every fraction ("12 3/8", "3/8") as " %.3f " of its value, then compacts the
 // blanks; a text without '/' is left as it is. The text's buffer must hold kLineWorkSize
 // characters when the text may be kMaxLine long; a rebuilt text that would not fit is
@@ -30,6 +34,8 @@ void NormalizeData(char* line);
 // each from the next digit on. A number that the text does not hold is 0.
 void LineVal(char* line, double* vol, double* hi, double* low, double* last);
 
-// The four numbers that LineVal reads from line, whose length is known. The text is
-// changed as LineVal changes it where it holds a comma or a slash, else left as it is.
-void LineValues(char* line, std::size_t length, double* vol, double* hi, double* low, double* last);
+// The four numbers that LineVal reads from line, whose length is known, in a buffer of
+// which room bytes at line are readable. The text is changed as LineVal changes it where it
+// holds a comma or a slash, else left as it is.
+void LineValues(char* line, std::size_t length, std::size_t room, double* vol, double* hi,
+                double* low, double* last);

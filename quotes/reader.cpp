@@ -262,7 +262,7 @@ void ReadQuotes(LineSource source) {
   while (ReadPiece(source, week.data(), kReadCount) != nullptr) {
     char* line = week.data();
     if (NumberWeeks < kMaxWeeks && ReadPlainWeek(source, line, MarkLine(line))) continue;
-    const std::size_t length = CompactBlanksLength(line);
+    const std::size_t length = CompactBlanksLength(line, week.size());
     // Both markers start with '*': a line without one is neither.
     if (std::memchr(line, '*', length) != nullptr) {
       if (char* name = std::strstr(line, kNameMarker)) {
@@ -287,7 +287,8 @@ void ReadQuotes(LineSource source) {
     DateSpan date{};
     if (!FindDate(line, length, &date)) continue;
     Week& w = NextWeek(source, date.start, static_cast<std::size_t>(date.values - date.start));
-    LineValues(date.values, static_cast<std::size_t>(line + length - date.values), &w.vol, &w.hi,
+    LineValues(date.values, static_cast<std::size_t>(line + length - date.values),
+               static_cast<std::size_t>(week.data() + week.size() - date.values), &w.vol, &w.hi,
                &w.low, &w.last);
     ++NumberWeeks;
   }

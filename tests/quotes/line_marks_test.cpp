@@ -87,8 +87,8 @@ void ExpectSameValues(const std::string& text, std::size_t from) {
   ReadMarkedValues(line.buffer.data(), marks, from, &quick[0], &quick[1], &quick[2], &quick[3]);
   Line copy = line;
   std::array<double, 4> general{};
-  LineValues(copy.buffer.data() + from, marks.length - from, &general[0], &general[1], &general[2],
-             &general[3]);
+  LineValues(copy.buffer.data() + from, marks.length - from, copy.buffer.size() - from, &general[0],
+             &general[1], &general[2], &general[3]);
   for (std::size_t i = 0; i < 4; ++i)
     EXPECT_EQ(std::bit_cast<std::uint64_t>(quick[i]), std::bit_cast<std::uint64_t>(general[i]))
         << text << " value " << i << ": " << quick[i] << " against " << general[i];

@@ -69,6 +69,34 @@ TEST(TextEdits, Table) {
       Text counted(c.in);
       EXPECT_EQ(CompactBlanksLength(counted.get()), std::strlen(c.out)) << c.name;
       EXPECT_EQ(counted.str(), c.out) << c.name;
+      Text roomy(c.in);
+      EXPECT_EQ(CompactBlanksLength(roomy.get(), kLineWorkSize), std::strlen(c.out)) << c.name;
+      EXPECT_EQ(roomy.str(), c.out) << c.name;
+    }
+  }
+}
+
+// Knowing the room, runs of blanks are looked for 16 bytes at a time: the same text and
+// length as without, at every length and wherever the runs stand, whatever the buffer holds
+// after the text.
+TEST(CompactBlanksLength, KnownRoomSameAsWithout) {
+  std::mt19937 random(5);
+  const std::string alphabet = std::string("a1   ") + '\0';
+  for (std::size_t length = 0; length <= kMaxLine; ++length) {
+    for (int round = 0; round < 100; ++round) {
+      std::array<char, 100> with{};
+      for (char& c : with) c = alphabet[random() % alphabet.size()];
+      const unsigned blanks = round % 2 == 0 ? 8 : 2;  // one in 8: runs are rare
+      for (std::size_t i = 0; i < length; ++i)
+        with[i] = random() % blanks == 0 ? ' ' : alphabet[random() % 2];
+      if (length > 0 && random() % 2 == 0) with[random() % length] = ' ';
+      if (length > 1 && random() % 3 == 0) with[random() % (length - 1) + 1] = ' ';
+      with[length] = '\0';
+      std::array<char, 100> without = with;
+      const std::size_t room = length + 1 + random() % (with.size() - length);
+      ASSERT_EQ(CompactBlanksLength(with.data(), room), CompactBlanksLength(without.data()))
+          << std::string(without.data()) << " room " << room;
+      ASSERT_STREQ(with.data(), without.data());
     }
   }
 }
@@ -102,7 +130,7 @@ TEST(LineVal, Table) {
     EXPECT_EQ(v, c.values) << c.name;
     Text known(c.text);
     std::array<double, 4> w{-1, -1, -1, -1};
-    LineValues(known.get(), std::strlen(c.text), &w[0], &w[1], &w[2], &w[3]);
+    LineValues(known.get(), std::strlen(c.text), kLineWorkSize, &w[0], &w[1], &w[2], &w[3]);
     EXPECT_EQ(w, c.values) << c.name << " (length known)";
   }
 }
