@@ -199,7 +199,7 @@ char* Is_data_line(char* week_line) {
 
 namespace {
 
-// The record of the week after the last, its date kept; values still to be read.
+// The record of the week after the last, its date kept; its values still to be read.
 Week& NextWeek(const LineSource& source, const char* date, std::size_t length) {
   if (NumberWeeks == week_room) {
     std::size_t records = static_cast<std::size_t>(NumberWeeks) + kWeekGrowth;
@@ -213,10 +213,7 @@ Week& NextWeek(const LineSource& source, const char* date, std::size_t length) {
   } catch (const std::bad_alloc&) {
     GrowthFailed(source.file);
   }
-  Week& w = data[NumberWeeks];
-  w.trend = 0;
-  w.flow = 0;
-  return w;
+  return data[NumberWeeks];  // trend and flow are derived once every week is read
 }
 
 // The week of a short line that needs none of the general route's work: already compact,
