@@ -2,7 +2,7 @@
 # vorlind-chart side by side with the gnuplot script a user would write instead, on
 # generated quote files of 52, 1,000, 10,000 and 32,767 weeks. Prints one table, then
 # the targets it shows met or missed.
-# Usage: bench/compare-gnuplot.sh [BUILD]   (needs hyperfine, gnuplot-nox, GNU time, python3)
+# Usage: bench/compare-gnuplot.sh [BUILD]   (needs gnuplot-nox, GNU time, python3)
 # ROUNDS (default 10) rounds of RUNS (default 5) runs of each command at each size, with the
 # installed layout and the user's own PATH; the commands and the sizes take turns, so that a
 # machine that slows down meanwhile slows all of them.
@@ -11,7 +11,7 @@ build=$(cd "${1:-build}" && pwd)
 floor=$build/bin/vorlind-floor
 rounds=${ROUNDS:-10}
 runs=${RUNS:-5}
-for tool in hyperfine gnuplot /usr/bin/time python3 "$floor" "$build/bin/vorlind-chart-shifted"; do
+for tool in gnuplot /usr/bin/time python3 "$floor" "$build/bin/vorlind-chart-shifted"; do
   command -v "$tool" >/dev/null || { echo "compare-gnuplot: $tool not found" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -100,17 +100,40 @@ open(sys.argv[4], "wb").write(indexes(sys.argv[2])[0])
 open(sys.argv[5], "wb").write(palette)
 PY
 done
-# Round by round over every size and command, a few runs each, so that a change of the
-# machine's load meanwhile falls on all of them alike.
-for r in $(seq "$rounds"); do
-  for n in $sizes; do
-    hyperfine -N --warmup 1 --runs "$runs" --export-json "h$n-$r.json" \
-      "gnuplot -c chart.gp q$n.txt 'BENCH CORP' 38.5" \
-      "$chart -o vl-price.png --flow vl-flow.png q$n.txt" \
-      "$floor q$n.txt palette.bin p$n.idx fl-price.png f$n.idx fl-flow.png" \
-      "$shifted -o vs-price.png --flow vs-flow.png q$n.txt" >/dev/null 2>&1
-  done
-done
+# Round by round over every size: gnuplot's runs, then the other three in turn run by run,
+# each turn starting with the next of them, so that neither a change of the machine's load
+# nor the command run before (gnuplot leaves the caches cold) falls on one of them more
+# than on the others. The sizes that take milliseconds get four times the runs.
+python3 - "$rounds" "$runs" "$sizes" "$chart" "$floor" "$shifted" <<'PY'
+import json, os, sys, time
+rounds, runs, sizes = int(sys.argv[1]), int(sys.argv[2]), [int(s) for s in sys.argv[3].split()]
+chart, floor, shifted = sys.argv[4:7]
+def commands(n):
+    return [["gnuplot", "-c", "chart.gp", f"q{n}.txt", "BENCH CORP", "38.5"],
+            [chart, "-o", "vl-price.png", "--flow", "vl-flow.png", f"q{n}.txt"],
+            [floor, f"q{n}.txt", "palette.bin", f"p{n}.idx", "fl-price.png", f"f{n}.idx", "fl-flow.png"],
+            [shifted, "-o", "vs-price.png", "--flow", "vs-flow.png", f"q{n}.txt"]]
+null = os.open(os.devnull, os.O_WRONLY)
+def run(argv):
+    start = time.perf_counter()
+    pid = os.posix_spawnp(argv[0], argv, os.environ,
+                          file_actions=[(os.POSIX_SPAWN_DUP2, null, 1), (os.POSIX_SPAWN_DUP2, null, 2)])
+    _, status = os.waitpid(pid, 0)
+    if status != 0: sys.exit(f"compare-gnuplot: {argv[0]} failed")
+    return time.perf_counter() - start
+times = {n: [[] for _ in range(4)] for n in sizes}
+for r in range(rounds):
+    for n in sizes:
+        cmds = commands(n)
+        count = runs * (4 if n <= 1000 else 1)
+        run(cmds[0])  # each block after a warm-up
+        times[n][0] += [run(cmds[0]) for _ in range(count)]
+        for c in cmds[1:]: run(c)
+        for k in range(count):
+            for i in [1 + (k + j) % 3 for j in range(3)]:
+                times[n][i].append(run(cmds[i]))
+json.dump(times, open("times.json", "w"))
+PY
 for n in $sizes; do
   echo "$n $(peak_kb gnuplot -c chart.gp "q$n.txt" 'BENCH CORP' 38.5) $(peak_kb "$chart" -o vl-price.png --flow vl-flow.png "q$n.txt")" >> memory.txt
 done
@@ -123,13 +146,8 @@ python3 - "$rounds" "$sizes" "$machine" "$extra_libraries" <<'PY'
 import json, statistics, sys
 rounds, sizes, machine, extra_libraries = int(sys.argv[1]), [int(s) for s in sys.argv[2].split()], sys.argv[3], sys.argv[4].strip()
 memory = {int(l.split()[0]): (int(l.split()[1]) / 1024, int(l.split()[2]) / 1024) for l in open("memory.txt")}
-median = {}
-for n in sizes:
-    times = [[], [], [], []]
-    for r in range(1, rounds + 1):
-        for i, result in enumerate(json.load(open(f"h{n}-{r}.json"))["results"]):
-            times[i] += result["times"]
-    median[n] = [statistics.median(t) * 1000 for t in times]
+times = {int(n): t for n, t in json.load(open("times.json")).items()}
+median = {n: [statistics.median(t) * 1000 for t in times[n]] for n in sizes}
 
 print(f"machine: {machine}")
 print(f"{'weeks':>6} | {'gnuplot ms':>10} {'vorlind-chart ms':>16} {'ratio':>6} | {'gnuplot MB':>10} {'vorlind-chart MB':>16} |"
