@@ -17,7 +17,7 @@ PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 # End-to-end tests: a real terminal, a real X server, a real browser, screenshots.
 TEST_PACKAGES := tmux xvfb xterm xdotool x11-apps imagemagick python3 util-linux groff-base kitty \
                  chromium chromium-driver python3-selenium iproute2
-BENCH_PACKAGES := hyperfine gnuplot-nox time python3 xvfb xdotool
+BENCH_PACKAGES := gnuplot-nox time python3 xvfb xdotool
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # The sources' layout, as .clang-format says.
 FORMAT_PACKAGES := clang-format git
