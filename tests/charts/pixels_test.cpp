@@ -72,29 +72,12 @@ TEST(Truncate, EdgesAndValuesThatAreNoNumber) {
 // The whole part as std::modf gives it, bit for bit: signs of zero, the edges of the
 // range where every double is whole, and the values that are no number.
 TEST(WholePart, AsModf) {
-  const double inf = std::numeric_limits<double>::infinity();
-  const double values[] = {0.0,
-                           -0.0,
-                           0.3,
-                           -0.3,
-                           1.0,
-                           -1.0,
-                           2.5,
-                           -2.5,
-                           123456.789,
-                           0x1p52 - 0.5,
-                           0x1p52,
-                           -0x1p52,
-                           0x1p52 + 1,
-                           0x1p63,
-                           -0x1p63,
-                           1e300,
-                           -1e300,
-                           inf,
-                           -inf,
-                           std::nan(""),
-                           std::numeric_limits<double>::denorm_min(),
-                           std::nextafter(1.0, 0.0)};
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const double tiny = std::numeric_limits<double>::denorm_min(), below_1 = std::nextafter(1.0, 0.0);
+  const double values[] = {0.0,        -0.0,   0.3,        -0.3,         1.0,    -1.0,
+                           2.5,        -2.5,   123456.789, 0x1p52 - 0.5, 0x1p52, -0x1p52,
+                           0x1p52 + 1, 0x1p63, -0x1p63,    1e300,        -1e300, inf,
+                           -inf,       nan,    tiny,       below_1};
   for (const double v : values) {
     double whole = 0;
     std::modf(v, &whole);

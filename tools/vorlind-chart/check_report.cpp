@@ -29,8 +29,7 @@ std::string week_doubts(const ReadReport& r) {
   const auto [vol, hi, low, last] = r.values;
   std::vector<const char*> doubts;
   if (hi < low) doubts.push_back("high below low");
-  if (last > higher(hi, low) || last < lower(hi, low))
-    doubts.push_back("last outside high to low");
+  if (last > higher(hi, low) || last < lower(hi, low)) doubts.push_back("last outside high to low");
   if (vol == 0 || hi == 0 || low == 0 || last == 0) doubts.push_back("a value of 0");
   if (r.words) doubts.push_back("words besides its date (a note with a date in it?)");
   std::string out;
