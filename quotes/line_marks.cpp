@@ -156,8 +156,7 @@ struct NumberSpan {
   }
   const char* const end = line + marks.length;
   const char* stop = line + start;
-  if (!ReadShortDecimal(line + start, end, &stop, value))
-    *value = ReadDecimal(line + start, end, &stop);
+  *value = ReadDecimal(line + start, end, &stop);
   return static_cast<std::size_t>(stop - line);
 }
 

@@ -135,9 +135,7 @@ void ReadFourValues(const char* text, const char* end, double* vol, double* hi, 
   const char* p = text;
   for (double* value : {vol, hi, low, last}) {
     while (p < end && !IsDigit(*p)) ++p;  // stops at the end of the text: a missing number is 0
-    const char* stop = p;
-    if (!ReadShortDecimal(p, end, &stop, value)) *value = ReadDecimal(p, end, &stop);
-    p = stop;
+    *value = ReadDecimal(p, end, &p);
   }
 }
 
