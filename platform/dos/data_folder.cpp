@@ -2,9 +2,13 @@
 // driver search of a program that was installed or started from its build tree.
 #include "platform/dos/data_folder.h"
 
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -33,16 +37,29 @@ std::vector<std::string> searchfolders() {
 
 namespace {
 
+bool is_folder(const char* path) {
+  struct stat status {};
+  return ::stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The folder holding `path`'s last component, as a path ("/" for one at the root).
+std::string parent_of(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string(path.substr(0, slash == 0 ? 1 : slash));
+}
+
 std::string& data_folder() {
-  namespace fs = std::filesystem;
   static std::string folder = [] {
-    std::error_code ec;
     // The kernel's link names the file itself, whatever symbolic links started it.
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || !exe.has_parent_path()) return std::string();
-    const fs::path own = exe.parent_path();
-    const fs::path share = own.parent_path() / "share" / "vorlind";
-    return fs::is_directory(share, ec) ? share.string() : own.string();
+    std::array<char, PATH_MAX> exe{};
+    const ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size());
+    const std::string_view path(exe.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (n <= 0 || static_cast<std::size_t>(n) >= exe.size() || path.rfind('/') == path.npos)
+      return std::string();
+    const std::string own = parent_of(path);
+    const std::string above = parent_of(own);
+    const std::string share = above + (above == "/" ? "" : "/") + "share/vorlind";
+    return is_folder(share.c_str()) ? share : own;
   }();
   return folder;
 }
@@ -54,8 +71,7 @@ std::string datafolder() { return data_folder(); }
 int dosfolder(const std::string& host, char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return -1;
   std::unique_ptr<char, decltype(&std::free)> real(realpath(host.c_str(), nullptr), &std::free);
-  std::error_code ec;
-  if (!real || !std::filesystem::is_directory(real.get(), ec)) return -1;
+  if (!real || !is_folder(real.get())) return -1;
   // The real names, which a DOS path resolves before any alias: working out the aliases
   // would read each parent folder whole (all of /tmp, for a folder below it).
   std::string dos = "C:";

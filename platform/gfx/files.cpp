@@ -61,11 +61,11 @@ bool parse_font(std::span<const std::uint8_t> bytes, StrokeFont* out, std::strin
   }
   for (unsigned i = 0; i < count; ++i) {
     StrokeFont::Glyph& g = font.glyphs[first + i];
-    g.advance = static_cast<int>(r.u8());
+    g.advance = static_cast<std::uint8_t>(r.u8());
     g.present = r.u8() != 0;
-    g.first = r.u16();
-    g.count = r.u16();
-    if (g.first + g.count > vertices || (!g.present && g.count != 0)) {
+    g.first = static_cast<std::uint16_t>(r.u16());
+    g.count = static_cast<std::uint16_t>(r.u16());
+    if (g.end() > vertices || (!g.present && g.count != 0)) {
       *why = "glyph outside the vertex table";
       return false;
     }

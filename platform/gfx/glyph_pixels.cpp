@@ -45,7 +45,7 @@ bool GlyphCache::keep(const StrokeFont& font, const Key& key, GlyphPixels* kept)
   const StrokeFont::Glyph& g = font.glyphs[key.byte];
   std::int64_t left = std::numeric_limits<std::int64_t>::max(), top = left;
   std::int64_t right = std::numeric_limits<std::int64_t>::min(), bottom = right;
-  for (std::size_t v = g.first; v < g.first + g.count; ++v) {
+  for (std::size_t v = g.first; v < g.end(); ++v) {
     if (font.vertices[v].pen_up) continue;
     const Offset o = vertex_offset(key.units, font.vertices[v], key.xs, key.ys);
     left = std::min(left, o.x);
@@ -64,7 +64,7 @@ bool GlyphCache::keep(const StrokeFont& font, const Key& key, GlyphPixels* kept)
   const Surface s{scratch_.data(), width, height};
   bool have_last = false;
   int last_x = 0, last_y = 0;
-  for (std::size_t v = g.first; v < g.first + g.count; ++v) {
+  for (std::size_t v = g.first; v < g.end(); ++v) {
     if (font.vertices[v].pen_up) {
       have_last = false;
       continue;

@@ -2,6 +2,7 @@
 // line patterns, the line rasteriser over any caller-owned surface, driver and font
 // files, and a reset to power-on.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -55,10 +56,12 @@ struct DriverInfo {
 int parse_driver(std::span<const std::uint8_t> bytes, int driver, DriverInfo* out);
 
 struct StrokeFont {
+  // As the file gives it: its vertices are [first, end()).
   struct Glyph {
-    int advance = 0;  // font units
+    std::uint16_t first = 0, count = 0;
+    std::uint8_t advance = 0;  // font units
     bool present = false;
-    std::size_t first = 0, count = 0;
+    std::size_t end() const { return std::size_t{first} + count; }
   };
   // As small as the file's: a font's thousands of them in a few pages.
   struct Vertex {
@@ -67,7 +70,7 @@ struct StrokeFont {
   };
   int cap_height = 1;  // font units, baseline to the top of a capital
   int descent = 0;
-  std::vector<Glyph> glyphs = std::vector<Glyph>(256);  // by byte
+  std::array<Glyph, 256> glyphs{};  // by byte
   std::vector<Vertex> vertices;
 };
 

@@ -78,17 +78,17 @@ bool week_window_valid(const WeekWindow& window, std::string* error) {
   return true;
 }
 
-int answer(Command command, const char* program, const char* version, const char* usage,
+int answer(Command command, const char* program, const char* version, const char* (*usage)(),
            const std::string& error) {
   switch (command) {
     case Command::help:
-      std::fputs(usage, stdout);
+      std::fputs(usage(), stdout);
       return 0;
     case Command::version:
       std::printf("%s %s\n", program, version);
       return 0;
     case Command::usage_error:
-      std::fprintf(stderr, "%s: %s\n%s", program, machine::escaped_text(error).c_str(), usage);
+      std::fprintf(stderr, "%s: %s\n%s", program, machine::escaped_text(error).c_str(), usage());
       return 2;
     case Command::run:
       break;

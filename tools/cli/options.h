@@ -34,8 +34,8 @@ extern const char kWeekWindowUsage[];
 
 // Prints what help, version or a usage error call for (usage on standard output for
 // help, after the error on standard error otherwise) and returns the exit status:
-// 0, 0, 2; -1 for run, when the tool goes on.
-int answer(Command command, const char* program, const char* version, const char* usage,
+// 0, 0, 2; -1 for run, when the tool goes on. The usage text is built only when shown.
+int answer(Command command, const char* program, const char* version, const char* (*usage)(),
            const std::string& error);
 
 }  // namespace cli

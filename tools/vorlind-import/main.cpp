@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   std::string error;
   const cli::Command command = vorlind_import::parse_options(argc, argv, &options, &error);
   if (int status = cli::answer(command, "vorlind-import", VORLIND_VERSION,
-                               vorlind_import::usage_text(), error);
+                               vorlind_import::usage_text, error);
       status >= 0)
     return status;
 
