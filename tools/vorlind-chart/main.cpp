@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
   vorlind_chart::Options options;
   std::string error;
   const cli::Command command = vorlind_chart::parse_options(argc, argv, &options, &error);
-  if (int status = cli::answer(command, "vorlind-chart", VORLIND_VERSION,
-                               vorlind_chart::usage_text, error);
+  if (int status =
+          cli::answer(command, "vorlind-chart", VORLIND_VERSION, vorlind_chart::usage_text, error);
       status >= 0)
     return status;
 
