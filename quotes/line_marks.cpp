@@ -20,7 +20,7 @@ constexpr std::uint64_t Below(std::size_t n) { return (std::uint64_t{1} << n) - 
 
 // The position of the lowest bit set; x is not 0.
 inline std::size_t FirstBit(std::uint64_t x) {
-  return static_cast<std::size_t>(__builtin_ctzll(x));
+  return static_cast<std::size_t>(std::countr_zero(x));
 }
 
 constexpr LineMarks kLongLine = {kMarkedChars, false, 0, 0, 0};

@@ -13,12 +13,11 @@
 
 namespace {
 
-// ReadDecimal's quick path: the unsigned number
-// at text (digits with an optional point, no exponent) where one correctly rounded
-// operation gives the value from_chars gives. A whole number of at most 19 digits is
-// rounded once by its conversion; a mantissa up to 2^53 and a power of ten up to 10^22
-// (5^22 is below 2^53) are both exact, so their quotient is rounded once. False, nothing
-// stored, where that does not hold (more digits, an exponent, no digit, arithmetic wider
+// ReadDecimal's quick path: the unsigned number at text (digits with an optional point, no
+// exponent) where one correctly rounded operation gives the value from_chars gives. A whole number
+// of at most 19 digits is rounded once by its conversion; a mantissa up to 2^53 and a power of ten
+// up to 10^22 (5^22 is below 2^53) are both exact, so their quotient is rounded once. False,
+// nothing stored, where that does not hold (more digits, an exponent, no digit, arithmetic wider
 // than double): ReadDecimal reads those.
 bool ReadShortDecimal(const char* text, const char* end, const char** stop, double* value) {
   if constexpr (FLT_EVAL_METHOD != 0) return false;

@@ -95,18 +95,17 @@ ReadReport DescribeRead(std::string_view text) {
   std::array<char, kChartNameSize> kept;
   std::memcpy(kept.data(), ChartName, kChartNameSize);
   std::array<char, kLineWorkSize> refused = line;
-  char* values = Is_data_line(line.data());
+  DateSpan date{};
+  const bool week = FindDate(line.data(), std::strlen(line.data()), &date);
   std::memcpy(ChartName, kept.data(), kChartNameSize);
-  if (values == nullptr) {
+  if (!week) {
     report.reason = RefusalReason(refused.data());
     return report;
   }
   report.kind = ReadKind::week;
-  WeekDate date;
-  KeepWeekDate(line.data(), values, &date);
-  report.date = date.text;
+  report.date.assign(date.start, date.values);
   report.words = HoldsWords(line.data());
-  LineVal(values, &report.values[0], &report.values[1], &report.values[2], &report.values[3]);
+  LineVal(date.values, &report.values[0], &report.values[1], &report.values[2], &report.values[3]);
   return report;
 }
 

@@ -112,18 +112,6 @@ bool SlashLayout(char* line, char** first, char** second) {
   return *first != nullptr && IsDigit((*first)[1]) && *second != nullptr && *second - *first <= 3;
 }
 
-void KeepWeekDate(char* line, const char* values, WeekDate* date) {
-  char* first = nullptr;
-  char* second = nullptr;
-  const char* start = values - 6;  // the comma layout's six digits
-  if (SlashLayout(line, &first, &second)) {
-    start = first;
-    while (start > line && IsDigit(start[-1])) --start;
-  }
-  CopyText(date->text, kWeekDateSize, start,
-           static_cast<std::size_t>(values - start));  // within one read
-}
-
 double PurchaseMarkerPrice(char* text) {
   EliminateCommas(text);
   CompactBlanks(text);
@@ -144,16 +132,6 @@ bool IsWeekLine(char* line) {
   return week_line;
 }
 
-namespace {
-
-// Where Is_data_line found a line's date: the blank after it, where the values start, and
-// the first character of the date as the week keeps it (KeepWeekDate's start).
-struct DateSpan {
-  char* start;
-  char* values;
-};
-
-// Is_data_line of a compacted line whose length is known.
 bool FindDate(char* line, std::size_t length, DateSpan* span) {
   if (length < 8) return false;
   char* const end = line + length;
@@ -190,8 +168,6 @@ bool FindDate(char* line, std::size_t length, DateSpan* span) {
   return true;
 }
 
-}  // namespace
-
 char* Is_data_line(char* week_line) {
   DateSpan span{};
   return FindDate(week_line, std::strlen(week_line), &span) ? span.values : nullptr;
@@ -209,7 +185,7 @@ Week& NextWeek(const LineSource& source, const char* date, std::size_t length) {
     week_room = static_cast<int>(records);
   }
   try {
-    KeepWeekDateText(date, length);  // within one read, so shorter than kWeekDateSize
+    KeepWeekDateText(date, length);  // within one read
   } catch (const std::bad_alloc&) {
     GrowthFailed(source.file);
   }

@@ -32,8 +32,15 @@ std::size_t ReadLength(std::string_view text, std::size_t room = kMaxLine);
 // of a date.
 bool SlashLayout(char* line, char** first, char** second);
 
-// The week's date text of a line that Is_data_line accepted; values is the blank it returned.
-void KeepWeekDate(char* line, const char* values, WeekDate* date);
+// Where Is_data_line finds a line's date: its first character as the week keeps it, and
+// the blank after it, where the values start.
+struct DateSpan {
+  char* start;
+  char* values;
+};
+
+// Is_data_line of a compacted line whose length is known, with the date's span.
+bool FindDate(char* line, std::size_t length, DateSpan* span);
 
 // The markers that make a line a name line or a purchase-price line.
 inline constexpr char kNameMarker[] = "**NAME**";

@@ -21,16 +21,11 @@ struct Week {
   double flow;   // vol * (last - previous last); 0 for the first week
 };
 
-// The date of a week as its line writes it: a slash date whole, from the digits before its
-// first slash to the blank that ends it ("1/5/88", "01/05/1988"), or a comma date's six digits.
-inline constexpr std::size_t kWeekDateSize = 80;  // a read of a line and the terminator
-struct WeekDate {
-  char text[kWeekDateSize];
-};
-
 extern Week* data;  // null when no week is loaded; owned by the reader
-// Week i's date (i below NumberWeeks), beside data. The dates are kept end to end, not
-// each in room for the longest: the longest series would spend 2.6 MB on them.
+// Week i's date (i below NumberWeeks), beside data, as its line writes it: a slash date
+// whole, from the digits before its first slash to the blank that ends it ("1/5/88",
+// "01/05/1988"), or a comma date's six digits. The dates are kept end to end, not each in
+// room for the longest: the longest series would spend 2.6 MB on them.
 const char* WeekDateText(int week);
 // The reader's: a date after the last, and all of them gone.
 void KeepWeekDateText(const char* text, std::size_t length);

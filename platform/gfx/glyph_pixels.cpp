@@ -26,17 +26,14 @@ const GlyphPixels* GlyphCache::find(const StrokeFont& font, unsigned char byte, 
   const Key key{units, xs, ys, byte};
   std::size_t slot = slot_of(key);
   for (; slots_[slot] != kEmpty; slot = (slot + 1) & (kSlots - 1)) {
-    const auto i = static_cast<std::size_t>(slots_[slot]);
-    if (keys_[i] != key) continue;
-    if (held_[i] == Held::seen)
-      held_[i] = keep(font, key, &kept_[i]) ? Held::kept : Held::too_large;
-    return held_[i] == Held::kept ? &kept_[i] : nullptr;
+    Entry& e = entries_[static_cast<std::size_t>(slots_[slot])];
+    if (e.key != key) continue;
+    if (e.held == Held::seen) e.held = keep(font, key, &e.pixels) ? Held::kept : Held::too_large;
+    return e.held == Held::kept ? &e.pixels : nullptr;
   }
-  if (keys_.size() < kSlots / 2) {
-    slots_[slot] = static_cast<std::int16_t>(keys_.size());
-    keys_.push_back(key);
-    held_.push_back(Held::seen);
-    kept_.emplace_back();
+  if (entries_.size() < kSlots / 2) {
+    slots_[slot] = static_cast<std::int16_t>(entries_.size());
+    entries_.push_back({key, Held::seen, {}});
   }
   return nullptr;
 }

@@ -46,9 +46,7 @@ class GlyphCache {
   GlyphCache() {
     slots_.fill(kEmpty);
     // Kept glyphs never move: what find returned stays valid.
-    keys_.reserve(kSlots / 2);
-    held_.reserve(kSlots / 2);
-    kept_.reserve(kSlots / 2);
+    entries_.reserve(kSlots / 2);
   }
   // The glyph's pixels at pen position `units` on the scale xs, ys, or null when they
   // are too large to keep, the cache is full, or this is the first time they are asked
@@ -72,6 +70,11 @@ class GlyphCache {
     bool operator==(const Key&) const = default;
   };
   enum class Held : std::uint8_t { seen, kept, too_large };
+  struct Entry {
+    Key key;
+    Held held = Held::seen;
+    GlyphPixels pixels;  // when kept
+  };
   // Open addressing over a table of powers of two: no division per look-up. A chart
   // keeps a few dozen glyphs; a table at most half full stays quick.
   static constexpr std::size_t kSlots = 512;
@@ -88,9 +91,7 @@ class GlyphCache {
   static constexpr std::size_t kSets = 64;
   std::array<std::int16_t, kSlots> slots_;
   std::array<Set, kSets> sets_{};
-  std::vector<Key> keys_;
-  std::vector<Held> held_;
-  std::vector<GlyphPixels> kept_;
+  std::vector<Entry> entries_;  // slots_ index them
   std::vector<std::uint8_t> scratch_;
 };
 

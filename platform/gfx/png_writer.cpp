@@ -199,18 +199,14 @@ bool encode_png(const machine::State& state, int scale, std::string* out, std::s
   return true;
 }
 
-bool write_png(std::FILE* file, const machine::State& state, int scale, std::string* why) {
+bool write_png(std::FILE* file, const machine::State& state, std::string* why) {
   thread_local std::string png;  // kept for the run's second picture
-  if (!encode_png(state, scale, &png, why)) return false;
+  if (!encode_png(state, 1, &png, why)) return false;
   if (std::fwrite(png.data(), 1, png.size(), file) != png.size()) {
     if (why != nullptr) *why = std::string("cannot write: ") + std::strerror(errno);
     return false;
   }
   return true;
-}
-
-bool write_png(std::FILE* file, const machine::State& state, std::string* why) {
-  return write_png(file, state, 1, why);
 }
 
 bool write_png(const std::string& path, const machine::State& state, std::string* why) {

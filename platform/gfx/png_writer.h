@@ -18,12 +18,9 @@ bool write_png(const std::string& path, const machine::State& state, std::string
 // *why when given, on failure.
 bool write_png(std::FILE* file, const machine::State& state, std::string* why = nullptr);
 
-// The same picture `scale` times larger (1 to 8): each pixel a scale x scale block, the
-// palette and the pixel values unchanged.
-bool write_png(std::FILE* file, const machine::State& state, int scale, std::string* why);
-
-// The picture of write_png, `scale` times larger (1 to 8), as the bytes of a PNG file in
-// *out. False, with the reason in *why when given, on failure.
+// The picture of write_png, `scale` times larger (1 to 8: each pixel a scale x scale block,
+// the palette and the pixel values unchanged), as the bytes of a PNG file in *out. False,
+// with the reason in *why when given, on failure.
 bool encode_png(const machine::State& state, int scale, std::string* out, std::string* why);
 
 // The same kind of picture of a rectangle of colour indexes (rows `stride` apart),
