@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,6 +23,7 @@ namespace gfx {
 namespace {
 
 constexpr int kColours = 16;
+constexpr std::size_t kFirstRoom = 16 * 1024;
 
 void put_u32(std::string& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
@@ -121,24 +123,26 @@ bool encode(const std::uint8_t* first, int stride, int width, int height, int re
 
   // Row by row, as PNG filters them, each after its filter byte: the first as it is, the
   // others minus the row above, into deflate. The mask is the palette check: every index
-  // names an entry of the sixteen, the same one it always named (index % 16). Scratch
-  // is kept for the run and never cleared: every byte is written before it is read, and
-  // the packed buffer's untouched pages cost no memory.
+  // names an entry of the sixteen, the same one it always named (index % 16). The row's
+  // scratch is kept for the run and never cleared: every byte is written before it is read.
+  // Deflate writes into the picture's bytes, which grow when it runs out of room: a chart
+  // packs to a few kilobytes, its bound is the size of the picture.
   z_stream& z = deflater.stream;
-  const uLong bound =
-      deflateBound(&z, static_cast<uLong>((w + 1) * static_cast<std::size_t>(height)));
-  thread_local std::unique_ptr<std::uint8_t[]> filtered, packed;
-  thread_local std::size_t filtered_size = 0, packed_size = 0;
+  thread_local std::unique_ptr<std::uint8_t[]> filtered;
+  thread_local std::size_t filtered_size = 0;
   if (filtered_size < w + 1) {
     filtered = std::make_unique_for_overwrite<std::uint8_t[]>(w + 1);
     filtered_size = w + 1;
   }
-  if (packed_size < bound) {
-    packed = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
-    packed_size = bound;
-  }
-  z.next_out = packed.get();
-  z.avail_out = static_cast<uInt>(bound);
+  const std::size_t packed = out.size();
+  const auto more_room = [&out, &z] {
+    const auto used = static_cast<std::size_t>(reinterpret_cast<char*>(z.next_out) - out.data());
+    out.resize(std::max(2 * out.size(), out.size() + kFirstRoom));
+    z.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+    z.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - used, UINT_MAX));
+  };
+  z.next_out = reinterpret_cast<Bytef*>(out.data() + out.size());
+  z.avail_out = 0;
   const std::uint8_t* above = nullptr;
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* row = first + static_cast<std::ptrdiff_t>(y / repeat) * stride;
@@ -148,13 +152,19 @@ bool encode(const std::uint8_t* first, int stride, int width, int height, int re
     z.next_in = filtered.get();
     z.avail_in = static_cast<uInt>(w + 1);
     const bool last = y == height - 1;
-    if (deflate(&z, last ? Z_FINISH : Z_NO_FLUSH) != (last ? Z_STREAM_END : Z_OK) ||
-        z.avail_in != 0) {
+    int status = Z_OK;
+    do {
+      if (z.avail_out == 0) more_room();
+      status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+    } while (status == Z_OK && z.avail_out == 0);
+    // Room made for output that was not to come leaves deflate nothing to do.
+    if (last ? status != Z_STREAM_END
+             : (status != Z_OK && status != Z_BUF_ERROR) || z.avail_in != 0) {
       out.resize(start);
       return false;
     }
   }
-  out.append(reinterpret_cast<const char*>(packed.get()), z.total_out);
+  out.resize(packed + z.total_out);
   close_chunk(out, at);
   at = open_chunk(out, "IEND");
   close_chunk(out, at);
