@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -171,7 +172,11 @@ void Vorlind(int weeks, const Week* series) {
     const double level = WholePart(static_cast<double>(static_cast<Extended>(k) * step));
     const int y = PriceY(maxy, level, yscale);
     moveto(20, y);
-    if (std::snprintf(label, sizeof label, "%.0f", level) < kLabelSize) outtext(label);
+    // Whole below 2^52, where "%.0f" writes the integer's digits: the digits, then.
+    if (level < 0x1p52)
+      *std::to_chars(label, label + kLabelSize - 1, static_cast<std::int64_t>(level)).ptr = '\0';
+    if (level < 0x1p52 || std::snprintf(label, sizeof label, "%.0f", level) < kLabelSize)
+      outtext(label);
     moveto(40, y);
     linerel(-4, 0);
     linerel(6, 0);
