@@ -138,6 +138,17 @@ void ReadTableFile(pc::FILE* file, const TableOptions& options, TableFile* out,
   out->report = std::move(table.report);
 }
 
+// By hand: std::filesystem brings the streams' locale set-up to every start of the tools.
+LoadOptions OptionsForFile(std::string_view path, const TableOptions& table,
+                           const std::string& name) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = file.rfind('.');
+  const bool whole = file == "." || file == ".." || dot == 0 || dot == std::string_view::npos;
+  return LoadOptions{table, name, std::string(whole ? file : file.substr(0, dot)),
+                     std::string(file)};
+}
+
 WeeklyText TableText(const TableFile& file, const LoadOptions& options,
                      const std::optional<Purchase>& purchase) {
   return MakeWeeklyText(file.weeks, options.source, NameOf(file, options), purchase);

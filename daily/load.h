@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "daily/table.h"
@@ -38,6 +39,11 @@ struct LoadOptions {
   std::string default_name;  // the file's name without its extension
   std::string source;        // the file's name, for the first line
 };
+
+// The options for the file at `path`: default_name and source are its name without its
+// extension and its name, as std::filesystem::path's stem and filename give them.
+LoadOptions OptionsForFile(std::string_view path, const TableOptions& table,
+                           const std::string& name);
 
 struct LoadReport {
   TableFile file;  // weeks and read_already left empty

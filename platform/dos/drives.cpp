@@ -1,15 +1,14 @@
 // Drive letters of the DOS view: home, start folder, root, mounted volumes.
 #include "platform/dos/drives.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace dos {
 
@@ -107,15 +106,31 @@ std::vector<std::string> volumes_in_mount_table(std::string_view table) {
   return points;
 }
 
+namespace {
+
+// Read whole by hand: the streams would cost every start of every program their set-up.
+std::string mount_table() {
+  std::string text;
+  const int fd = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+}  // namespace
+
 int refresh_drives() {
   Drives& d = drives();
   d.read = true;
   d.home = home_directory();
   if (!d.start) record_start_folder();
-  std::ifstream mounts("/proc/self/mounts");
-  std::stringstream text;
-  text << mounts.rdbuf();
-  d.volumes = volumes_in_mount_table(text.str());
+  d.volumes = volumes_in_mount_table(mount_table());
   return drive_count();
 }
 
@@ -127,7 +142,7 @@ int drive_count() {
 bool drive_root(int drive, std::string* root) {
   // C: needs no table: every path the driver search walks is on it.
   if (drive == kRootDrive) {
-    *root = "/";
+    root->assign(1, '/');  // not = "/": gcc 12 warns falsely of overlap (its bug 105329)
     return true;
   }
   ensure_read();

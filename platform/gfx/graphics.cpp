@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -183,11 +182,10 @@ const char* driver_file(int driver) {
 }
 
 // The file `name` in `directory` ("" is the working folder), looked up by its case forms.
-std::optional<std::filesystem::path> find_file(const std::string& directory,
-                                               const std::string& name) {
+std::optional<std::string> find_file(const std::string& directory, const std::string& name) {
   std::string found = dos::find_by_case(directory, name);
   if (found.empty()) return std::nullopt;
-  return std::filesystem::path(std::move(found));
+  return found;
 }
 
 // Why the last initgraph failed, naming the file: for the program's error message.
@@ -198,7 +196,7 @@ std::string& failure_text() {
 
 // The whole file, or nothing when it cannot be read or is far too large for its kind: its
 // size from the open file, then as a rule one read (ours are a few kilobytes).
-std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path) {
+std::optional<std::vector<std::uint8_t>> read_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st {};
@@ -457,8 +455,8 @@ void initgraph(int* driver, int* mode, const char* directory) {
     gr.error = code;
     *driver = code;
   };
-  auto refuse = [&](const std::filesystem::path& path, const char* reason, int code) {
-    why = path.string() + ": refused: " + reason;
+  auto refuse = [&](const std::string& path, const char* reason, int code) {
+    why = path + ": refused: " + reason;
     fail(code);
   };
   int wanted = *driver == DETECT ? gfx::detect_adapter() : *driver;

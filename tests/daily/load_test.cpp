@@ -115,4 +115,16 @@ TEST(LoadQuotes, ATableOfMoreWeeksThanTheLimitKeepsTheFirst) {
   EXPECT_TRUE(report.file.report.weeks_left_out);
 }
 
+TEST(OptionsForFile, NamesTheFileAsTheFileSystemLibraryDoes) {
+  for (const char* path :
+       {"acme.csv", "data/ACME.TXT", "/srv/quotes/acme.daily.csv", "acme", ".hidden",
+        "dir/.hidden.csv", "dir/", "/", "", ".", "..", "a/..", "name.", "a.b/c", "./x.y"}) {
+    const daily::LoadOptions names = daily::OptionsForFile(path, {}, "given");
+    const std::filesystem::path host(path);
+    EXPECT_EQ(names.default_name, host.stem().string()) << path;
+    EXPECT_EQ(names.source, host.filename().string()) << path;
+    EXPECT_EQ(names.name, "given");
+  }
+}
+
 }  // namespace

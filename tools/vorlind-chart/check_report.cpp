@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -193,9 +192,7 @@ int check_file(const std::string& path, const cli::TableArgs& table) {
   std::vector<daily::RowRead> rows;
   daily::ReadTableFile(file, decided, &again, &rows);
   pc::fclose(file);
-  const std::filesystem::path host(path);
-  const daily::LoadOptions names{decided, table.name, host.stem().string(),
-                                 host.filename().string()};
+  const daily::LoadOptions names = daily::OptionsForFile(path, decided, table.name);
   const daily::WeeklyText weekly = daily::TableText(again, names, std::nullopt);
   const std::string report = table_check_report(path, again, rows, weekly.text, &flagged);
   std::fwrite(report.data(), 1, report.size(), stdout);

@@ -1,7 +1,6 @@
 // Reading a quote file: through the daily tables' loader, cut to the weeks asked for.
 #include "tools/vorlind-chart/quote_file.h"
 
-#include <filesystem>
 #include <utility>
 
 #include "daily/load.h"
@@ -24,9 +23,7 @@ bool load_quote_file(const std::string& path, const WeekWindow& window, const cl
                      daily::TableFile* file_report, std::string* reason) {
   pc::FILE* file = open_quote_file(path.c_str(), reason);
   if (file == nullptr) return false;
-  const std::filesystem::path host(path);
-  const daily::LoadOptions names{table.table, table.name, host.stem().string(),
-                                 host.filename().string()};
+  const daily::LoadOptions names = daily::OptionsForFile(path, table.table, table.name);
   if (!window.any()) {
     daily::LoadReport report;
     daily::LoadQuotes(file, names, &report);

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "daily/load.h"
@@ -117,9 +116,9 @@ int main(int argc, char** argv) {
     purchase = daily::Purchase{*week, price};
   }
 
-  const std::filesystem::path host(options.input);
-  daily::LoadOptions names{table, options.table.name, from_stdin ? "" : host.stem().string(),
-                           from_stdin ? "standard input" : host.filename().string()};
+  const daily::LoadOptions names =
+      from_stdin ? daily::LoadOptions{table, options.table.name, "", "standard input"}
+                 : daily::OptionsForFile(options.input, table, options.table.name);
   const daily::WeeklyText text = daily::TableText(read, names, purchase);
   read.name_cut = text.name_cut;
   cli::print_table_notes("vorlind-import", machine::escaped_text(shown), read);
