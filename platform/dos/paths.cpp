@@ -135,6 +135,32 @@ bool resolve_component(const std::string& host_dir, std::string_view dos_name, s
   return false;
 }
 
+namespace {
+
+// A path whose every name is the real one, as most are, is found with one lookup where the
+// walk would make one a name: each name would resolve to itself. A ".." is left to the walk,
+// which refuses a missing name before it.
+bool exact_path(std::string_view rest, Walk* walk) {
+  Walk exact = *walk;
+  std::size_t start = 0;
+  while (start < rest.size()) {
+    std::size_t end = start;
+    while (end < rest.size() && !is_separator(rest[end])) ++end;
+    const std::string_view part = rest.substr(start, end - start);
+    start = end + 1;
+    if (part == "..") return false;
+    if (!part.empty() && part != ".") exact.parts.emplace_back(part);
+  }
+  struct stat st {};
+  if (exact.parts.size() == walk->parts.size() ||
+      fstatat(AT_FDCWD, exact.host().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return false;
+  *walk = std::move(exact);
+  return true;
+}
+
+}  // namespace
+
 bool walk_dos_path(std::string_view rest, Walk* walk, bool* trailing_separator) {
   int drive = kRootDrive;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -160,6 +186,7 @@ bool walk_dos_path(std::string_view rest, Walk* walk, bool* trailing_separator) 
     walk->parts = host_components(cwd);
   }
   *trailing_separator = !rest.empty() && is_separator(rest.back());
+  if (exact_path(rest, walk)) return true;
   std::size_t start = 0;
   while (start < rest.size()) {
     std::size_t end = start;
