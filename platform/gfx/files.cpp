@@ -1,5 +1,6 @@
 // Readers of our driver and stroked-font files; each refuses a file that is not whole.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gfx/file_formats.h"
 #include "platform/gfx/surface.h"
@@ -70,26 +71,19 @@ bool parse_font(std::span<const std::uint8_t> bytes, StrokeFont* out, std::strin
       return false;
     }
   }
-  font.vertices.resize(vertices);
-  // Straight from the bytes: past their end a byte reads as 0, as the reader reads it, and
-  // the length check below refuses the file.
+  // The table copied as it stands (every start reads both fonts); past the bytes' end a
+  // vertex reads as 0, 0, and the length check below refuses the file.
+  static_assert(sizeof(StrokeFont::Vertex) == 2 && StrokeFont::kPenUpMark == f::kPenUp);
   const auto table = r.bytes.subspan(std::min(r.at, r.bytes.size()));
-  const auto byte = [&table](std::size_t k) {
-    return k < table.size() ? static_cast<std::int8_t>(table[k]) : std::int8_t{0};
-  };
-  bool broken = false;
-  const auto vertex = [&broken](std::int8_t x, std::int8_t y) {
-    const bool up = x == f::kPenUp;
-    broken |= up != (y == f::kPenUp);
-    return StrokeFont::Vertex{up ? std::int8_t{0} : x, up ? std::int8_t{0} : y, up};
-  };
-  // Every start reads both fonts: the vertices the bytes hold whole are read unchecked.
-  const std::size_t whole = std::min(vertices, table.size() / 2);
-  for (std::size_t i = 0; i < whole; ++i)
-    font.vertices[i] =
-        vertex(static_cast<std::int8_t>(table[2 * i]), static_cast<std::int8_t>(table[2 * i + 1]));
-  for (std::size_t i = whole; i < vertices; ++i)
-    font.vertices[i] = vertex(byte(2 * i), byte(2 * i + 1));
+  const std::size_t copied = std::min(2 * vertices, table.size() & ~std::size_t{1});
+  font.vertices.resize(vertices);
+  std::memcpy(font.vertices.data(), table.data(), copied);
+  // Both bytes of a vertex mark a lifted pen, or neither.
+  constexpr auto kMark = static_cast<std::uint8_t>(f::kPenUp);
+  unsigned broken = 0;
+  for (std::size_t i = 0; i < copied; i += 2)
+    broken |=
+        static_cast<unsigned>(table[i] == kMark) ^ static_cast<unsigned>(table[i + 1] == kMark);
   if (broken) {
     *why = "broken pen-up mark";
     return false;

@@ -43,7 +43,7 @@ bool GlyphCache::keep(const StrokeFont& font, const Key& key, GlyphPixels* kept)
   std::int64_t left = std::numeric_limits<std::int64_t>::max(), top = left;
   std::int64_t right = std::numeric_limits<std::int64_t>::min(), bottom = right;
   for (std::size_t v = g.first; v < g.end(); ++v) {
-    if (font.vertices[v].pen_up) continue;
+    if (font.vertices[v].pen_up()) continue;
     const Offset o = vertex_offset(key.units, font.vertices[v], key.xs, key.ys);
     left = std::min(left, o.x);
     right = std::max(right, o.x);
@@ -62,7 +62,7 @@ bool GlyphCache::keep(const StrokeFont& font, const Key& key, GlyphPixels* kept)
   bool have_last = false;
   int last_x = 0, last_y = 0;
   for (std::size_t v = g.first; v < g.end(); ++v) {
-    if (font.vertices[v].pen_up) {
+    if (font.vertices[v].pen_up()) {
       have_last = false;
       continue;
     }

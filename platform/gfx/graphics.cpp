@@ -409,7 +409,7 @@ Ink draw_text(const TextStyle& t, const char* text, i64 left, i64 top, std::uint
     int last_x = 0, last_y = 0;
     for (std::size_t v = glyph.first; v < glyph.end(); ++v) {
       const StrokeFont::Vertex& vertex = t.stroke->vertices[v];
-      if (vertex.pen_up) {
+      if (vertex.pen_up()) {
         have_last = false;
         continue;
       }

@@ -63,11 +63,12 @@ struct StrokeFont {
     bool present = false;
     std::size_t end() const { return std::size_t{first} + count; }
   };
-  // As small as the file's: a font's thousands of them in a few pages.
-  struct Vertex {
-    std::int8_t x = 0, y = 0;  // y up from the baseline; pen_up lifts the pen
-    bool pen_up = false;
+  // The file's two bytes, copied whole: a font's thousands of them in a few pages.
+  struct Vertex {      // no initialisers: a font's table is zeroed and copied in one pass each
+    std::int8_t x, y;  // y up from the baseline; both kPenUpMark lift the pen
+    bool pen_up() const { return x == kPenUpMark; }
   };
+  static constexpr std::int8_t kPenUpMark = -128;
   int cap_height = 1;  // font units, baseline to the top of a capital
   int descent = 0;
   std::array<Glyph, 256> glyphs{};  // by byte

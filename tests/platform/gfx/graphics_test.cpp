@@ -257,3 +257,47 @@ TEST(FileFormats, CrcIsTheStandardCrc32) {
         << row.bytes;
   }
 }
+
+// A font's vertex table is taken as it stands: both bytes of a vertex lift the pen or
+// neither, and a table shorter or longer than the count it gives refuses the file.
+TEST(FileFormats, FontVertexTable) {
+  constexpr std::uint8_t kUp = 0x80;
+  const auto font = [](const std::vector<std::uint8_t>& table, unsigned vertices) {
+    gfx::format::Writer w;
+    w.raw(gfx::format::kFontMagic);
+    w.u16(gfx::format::kVersion);
+    for (unsigned v : {unsigned{'A'}, 1u, 10u, 2u}) w.u8(v);  // first, count, cap height, descent
+    w.u16(vertices);
+    for (unsigned v : {8u, 1u}) w.u8(v);  // 'A': advance, present
+    w.u16(0);
+    w.u16(vertices);
+    w.raw(table);
+    w.seal();
+    return w.bytes;
+  };
+  const struct {
+    std::vector<std::uint8_t> table;
+    unsigned vertices;
+    std::string why;
+  } rows[] = {{{1, 2, kUp, kUp, 3, 0xFE}, 3, ""},
+              {{1, 2, kUp, 5, 3, 4}, 3, "broken pen-up mark"},
+              {{1, 2, 7, kUp}, 2, "broken pen-up mark"},
+              {{1, 2, 3}, 2, "length does not match"},
+              {{1, 2, 3, 4, 5, 6}, 2, "length does not match"}};
+  for (const auto& row : rows) {
+    gfx::StrokeFont parsed;
+    std::string why;
+    EXPECT_EQ(gfx::parse_font(font(row.table, row.vertices), &parsed, &why), row.why.empty());
+    EXPECT_EQ(why, row.why);
+  }
+  gfx::StrokeFont parsed;
+  std::string why;
+  ASSERT_TRUE(gfx::parse_font(font(rows[0].table, 3), &parsed, &why));
+  ASSERT_EQ(parsed.vertices.size(), 3u);
+  EXPECT_EQ(parsed.glyphs['A'].count, 3);
+  EXPECT_FALSE(parsed.vertices[0].pen_up());
+  EXPECT_EQ(parsed.vertices[0].x, 1);
+  EXPECT_EQ(parsed.vertices[0].y, 2);
+  EXPECT_TRUE(parsed.vertices[1].pen_up());
+  EXPECT_EQ(parsed.vertices[2].y, -2);
+}
