@@ -63,8 +63,9 @@ struct StrokeFont {
     bool present = false;
     std::size_t end() const { return std::size_t{first} + count; }
   };
-  // The file's two bytes, copied whole: a font's thousands of them in a few pages.
-  struct Vertex {      // no initialisers: a font's table is zeroed and copied in one pass each
+  // The file's two bytes, copied whole: a font's thousands of them in a few pages. No
+  // initialisers, so that a table is zeroed and copied in one pass each.
+  struct Vertex {
     std::int8_t x, y;  // y up from the baseline; both kPenUpMark lift the pen
     bool pen_up() const { return x == kPenUpMark; }
   };
