@@ -1,4 +1,5 @@
 // vorlind-chart: loads quote files as vorlind does and writes the series and the charts.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +21,9 @@
 #endif
 
 int main(int argc, char** argv) {
+  // A run ends in milliseconds: what it frees stays with it instead of going back to the
+  // system a piece at a time (six calls to shrink the heap at the end of every run).
+  mallopt(M_TRIM_THRESHOLD, -1);
   vorlind_chart::Options options;
   std::string error;
   const cli::Command command = vorlind_chart::parse_options(argc, argv, &options, &error);
