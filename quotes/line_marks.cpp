@@ -94,8 +94,6 @@ LineMarks MarkLine(const char* line) { return MarkLineBytes(line); }
 
 namespace {
 
-constexpr std::array<std::uint64_t, 9> kTens = {1,      10,      100,      1000,     10000,
-                                                100000, 1000000, 10000000, 100000000};
 constexpr std::array<double, 9> kScales = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 
 // The value of the first count (1 to 8) digits of the eight bytes in x, the first byte lowest.
@@ -139,24 +137,11 @@ struct NumberSpan {
   return {point, fraction, fraction + FirstBit(other >> fraction)};  // no point: at point
 }
 
-// The number of up to 16 digits, 8 either side of the point, as ReadShortDecimal reads it;
-// else as ReadDecimal does. Where it stops.
+// A longer number, or one with an exponent, as ReadDecimal reads it. Where it stops.
 [[gnu::noinline]] std::size_t ReadOtherNumber(const char* line, const LineMarks& marks,
                                               std::size_t start, double* value) {
-  const NumberSpan span = SpanAt(line, marks, start);
-  const std::size_t whole = span.point - start;
-  const std::size_t decimals = span.end - span.fraction;
-  if (FLT_EVAL_METHOD == 0 && whole <= 8 && decimals <= 8 && (line[span.end] | 0x20) != 'e') {
-    std::uint64_t mantissa = Digits(Eight(line + start), whole) * kTens[decimals];
-    if (decimals != 0) mantissa += Digits(Eight(line + span.fraction), decimals);
-    if (mantissa <= std::uint64_t{1} << 53) {
-      *value = static_cast<double>(static_cast<std::int64_t>(mantissa)) / kScales[decimals];
-      return span.end;
-    }
-  }
-  const char* const end = line + marks.length;
   const char* stop = line + start;
-  *value = ReadDecimal(line + start, end, &stop);
+  *value = ReadDecimal(line + start, line + marks.length, &stop);
   return static_cast<std::size_t>(stop - line);
 }
 

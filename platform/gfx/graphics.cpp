@@ -181,13 +181,6 @@ const char* driver_file(int driver) {
   }
 }
 
-// The file `name` in `directory` ("" is the working folder), looked up by its case forms.
-std::optional<std::string> find_file(const std::string& directory, const std::string& name) {
-  std::string found = dos::find_by_case(directory, name);
-  if (found.empty()) return std::nullopt;
-  return found;
-}
-
 // Why the last initgraph failed, naming the file: for the program's error message.
 std::string& failure_text() {
   static std::string text;
@@ -297,8 +290,9 @@ const StrokeFont* load_font(int font) {
     std::vector<std::string> folders{gr.directory};
     if (std::string data = pc::datafolder(); !data.empty()) folders.push_back(std::move(data));
     for (const std::string& folder : folders) {
-      const auto path = find_file(folder, kFontFiles[static_cast<std::size_t>(font)]);
-      const auto bytes = path ? read_file(*path) : std::nullopt;
+      const std::string path =
+          dos::find_by_case(folder, kFontFiles[static_cast<std::size_t>(font)]);
+      const auto bytes = path.empty() ? std::nullopt : read_file(path);
       StrokeFont parsed;
       std::string why;
       if (bytes && parse_font(*bytes, &parsed, &why)) {
@@ -468,23 +462,23 @@ void initgraph(int* driver, int* mode, const char* directory) {
     why = std::string(directory == nullptr ? "" : directory) + ": no such folder";
     return fail(gfx::kErrorFileNotFound);
   }
-  const auto path = gfx::find_file(host, file);
-  if (!path) {
+  const std::string path = dos::find_by_case(host, file);
+  if (path.empty()) {
     std::string folder = host;
     if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     why = std::string(file) + ": not in " + (folder == "." ? "the working folder" : folder);
     return fail(gfx::kErrorFileNotFound);
   }
-  const auto bytes = gfx::read_file(*path);
-  if (!bytes) return refuse(*path, "cannot be read, or far too large", gfx::kErrorDamaged);
+  const auto bytes = gfx::read_file(path);
+  if (!bytes) return refuse(path, "cannot be read, or far too large", gfx::kErrorDamaged);
   gfx::DriverInfo info;
   if (int code = gfx::parse_driver(*bytes, wanted, &info); code != gfx::kOk)
     return refuse(
-        *path,
+        path,
         code == gfx::kErrorWrongDriver ? "serves another adapter" : "damaged, or no driver file",
         code);
   if (!std::all_of(info.modes.begin(), info.modes.end(), gfx::surface_can_show))
-    return refuse(*path, "offers a mode this screen cannot show", gfx::kErrorDamaged);
+    return refuse(path, "offers a mode this screen cannot show", gfx::kErrorDamaged);
   int wanted_mode = info.modes.front().number;  // the adapter's default mode
   if (*driver != DETECT && mode != nullptr) {
     wanted_mode = *mode;
